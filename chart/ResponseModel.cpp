@@ -1,0 +1,56 @@
+#include "chart/ResponseModel.h"
+
+#include <cmath>
+
+namespace {
+
+int UnitsFor(double response)
+{
+    // Written so that infinity and anything past the range of int land on the cap.
+    if (!(response < kMaxUnits - 1))
+        return kMaxUnits;
+    return static_cast<int>(response) + 1;
+}
+
+}  // namespace
+
+double CalcResponse(double g, double k, double Q)
+{
+    // Each step rounds on its own and in this order: charts must match bit for bit.
+    const double a = 1 / g;
+    const double l = (1 - a / g) / k + 1;
+    const double m = (g - a) * Q;
+    return 1 / std::sqrt(l * l + m * m);
+}
+
+ResponseSweep SweepResponse(double k, double Q)
+{
+    ResponseSweep sweep;
+    sweep.samples.reserve(2901);
+    double current = CalcResponse(kSweepStart, k, Q);
+    double highestFinite = 0.0;
+    bool found = false;
+    // The grid is accumulated, not computed from an index: its last point falls
+    // just short of 3 and the chart depends on exactly these values.
+    for (double g = kSweepStart; g <= kSweepEnd; g += kSweepStep) {
+        const double previous = current;
+        current = CalcResponse(g, k, Q);
+        sweep.samples.push_back({g, current});
+        if (!found && previous > current) {
+            sweep.dPeakFreq = g;
+            sweep.dPeakResponse = current;
+            found = true;
+        }
+        if (std::isfinite(current) && current > highestFinite)
+            highestFinite = current;
+    }
+    sweep.bPeakFound = found;
+    // Without a peak the scale still has to hold the curve's finite part.
+    sweep.nUnits = UnitsFor(found ? sweep.dPeakResponse : highestFinite);
+    return sweep;
+}
+
+int FreqToX(double g)
+{
+    return static_cast<int>(1000 * std::log10(10 * g));
+}

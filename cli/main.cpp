@@ -1,0 +1,49 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chart/ResponseModel.h"
+#include "cli/PlotOptions.h"
+#include "cli/PlotOutputs.h"
+#include "params/NormalizeDecimalPoint.h"
+#include "params/ParameterToNumber.h"
+
+namespace {
+
+enum ExitStatus { kOk = 0, kFileError = 1, kUsageError = 2 };
+
+int Fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "rezonix-plot: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const PlotOptionsResult parsed = ParsePlotOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty())
+        return Fail(kUsageError, parsed.error + " (try --help)");
+    PlotOptions options = parsed.options;
+    if (options.help) {
+        std::fputs(PlotUsage().c_str(), stdout);
+        return kOk;
+    }
+
+    // Same order as the chart: normalise both texts, then convert both.
+    NormalizeDecimalPoint(options.ratio);
+    NormalizeDecimalPoint(options.quality);
+    const double k = ParameterToNumber(options.ratio);
+    const double Q = ParameterToNumber(options.quality);
+    const ResponseSweep sweep = SweepResponse(k, Q);
+
+    std::string error;
+    if (options.csvPath && !WriteWholeFile(*options.csvPath, SweepCsv(sweep), error))
+        return Fail(kFileError, error);
+    if (options.summary || !options.csvPath) {
+        if (!WriteWholeFile("-", SweepSummary(k, Q, sweep), error))
+            return Fail(kFileError, error);
+    }
+    return kOk;
+}
