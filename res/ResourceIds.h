@@ -7,6 +7,8 @@ enum ResourceId : int {
     IDD_PARAMETERS = 142,
     IDC_RATIO = 1001,
     IDC_QUALITY = 1004,
+    IDOK = 1,
+    IDCANCEL = 2,
     IDP_OLE_INIT_FAILED = 100,
 
     ID_PARAMETERS = 32774,
