@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Geometry.h"
+#include "platform/Surface.h"
+
+// Draws the whole chart into a picture of sizePicture logical units (0.1 mm,
+// y up) on dc: clears it, draws both scales with their grid and labels, the
+// response curve and the peak label. Sets dc's viewport origin so that the
+// chart's origin lies 100 units right of the left edge and 50 above the
+// bottom. Normalises strRatio and strQuality in place; strLabel keeps the last
+// label drawn.
+void DrawChart(platform::Surface& dc, platform::Size sizePicture, std::string& strRatio, std::string& strQuality,
+               std::string& strLabel);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QVector>
+
+#include "platform/Surface.h"
+
+class QPaintDevice;
+
+namespace platform {
+
+// A surface that draws through QPainter on any paint device: a window, an
+// SVG or PDF generator, a printer. Antialiasing stays off.
+class PaintDeviceSurface : public Surface {
+public:
+    // Paints on device from now until End() or destruction.
+    PaintDeviceSurface(QPaintDevice* device, const DeviceCaps& caps);
+    // Draws with a painter someone else has begun (a widget's paint event);
+    // the painter's state is given back at End() or destruction.
+    PaintDeviceSurface(QPainter& painter, const DeviceCaps& caps);
+    ~PaintDeviceSurface() override;
+
+    // Finishes painting, so that the device can be written out.
+    void End();
+    bool IsActive() const;
+
+    Pen* SelectObject(Pen* pen) override;
+    Font* SelectObject(Font* font) override;
+    using Surface::SelectObject;
+    int SetMapMode(int mode) override;
+    Point SetViewportOrg(int x, int y) override;
+    using Surface::SetViewportOrg;
+    Point MoveTo(int x, int y) override;
+    using Surface::MoveTo;
+
+    bool LineTo(int x, int y) override;
+    using Surface::LineTo;
+    bool PatBlt(int x, int y, int width, int height, std::uint32_t rop) override;
+    Size GetTextExtent(const std::string& text) override;
+    int DrawText(const std::string& text, const Rect& rect, unsigned format) override;
+    bool BitBlt(int x, int y, int width, int height, const Surface& source, int xSrc, int ySrc,
+                std::uint32_t rop) override;
+
+protected:
+    PaintDeviceSurface() = default;
+    void BeginOn(QPaintDevice* device);
+    void EndPainting();
+    // Draws the lines still held back, so that the device's pixels are complete.
+    void FlushLines();
+
+private:
+    void PreparePainter();
+    void ApplyPen();
+    void ApplyFont();
+
+    QPainter m_ownPainter;
+    QPainter* m_painter = nullptr;
+    QPen m_qpen;
+    QFont m_qfont;
+    bool m_penDirty = true;
+    bool m_fontDirty = true;
+    QVector<QPoint> m_pendingLine;
+};
+
+}  // namespace platform
