@@ -1,10 +1,14 @@
 #include "chart/DrawChart.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <QString>
 
 #include "chart/ResponseModel.h"
 #include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
+#include "platform/AnsiText.h"
 #include "platform/NumberFormat.h"
 
 using namespace platform;
@@ -14,7 +18,7 @@ namespace {
 // Placement of the chart in its picture, in 0.1 mm.
 constexpr int kOriginFromLeft = 100;
 constexpr int kOriginFromBottom = 50;
-constexpr int kMargins = kOriginFromLeft;  // cy less what lies below the base line and above the top
+constexpr int kScaleMargins = 100;         // picture height left outside the amplitude scale
 
 constexpr int kX1 = 1000;                  // g = 1
 constexpr int kLabelGap = 10;              // labels sit 1 mm off the scales
@@ -27,8 +31,8 @@ constexpr int kThinPenWidth = 1;
 constexpr int kThickPenWidth = 5;
 constexpr int kCurvePenWidth = 3;
 
-// "Частота" in cp1251; the surface converts it from the ANSI code page, so it
-// is converted here from UTF-8 the same way every other text is.
+// "Частота" (frequency), written as UTF-8 and handed on in the ANSI code page
+// like every other label.
 const char* const kFrequencyWordUtf8 = "\xD0\xA7\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD1\x82\xD0\xB0";
 
 int LogPosition(double v)
@@ -36,14 +40,201 @@ int LogPosition(double v)
     return static_cast<int>(1000 * std::log10(v));
 }
 
+// Height of response r: one amplitude unit is two steps. Responses near a pole
+// can be infinite or far beyond int, so y is held inside a band far outside
+// the picture first; the curve then leaves the picture and comes back as a
+// line to a very distant point would. NaN counts as 0.
+class ResponseToY {
+public:
+    ResponseToY(int step, int cy)
+        : m_step(step)
+        , m_limit(std::min(kFarOutside * std::abs(static_cast<double>(cy)), kIntSafeLimit))
+    {
+    }
+
+    int operator()(double r) const
+    {
+        double y = r * m_step * 2;
+        if (std::isnan(y))
+            y = 0;
+        y = std::clamp(y, -m_limit, m_limit);
+        return static_cast<int>(y);
+    }
+
+private:
+    static constexpr double kFarOutside = 8;        // picture heights
+    static constexpr double kIntSafeLimit = 1e9;    // leaves room for label offsets
+    double m_step;
+    double m_limit;
+};
+
+// Puts back what the run's first font and pen selections replaced, also when
+// the run is left early.
+class SelectionRestorer {
+public:
+    explicit SelectionRestorer(Surface& dc) : m_dc(dc) {}
+    ~SelectionRestorer() { Restore(); }
+    SelectionRestorer(const SelectionRestorer&) = delete;
+    SelectionRestorer& operator=(const SelectionRestorer&) = delete;
+
+    void SelectFont(Font* font)
+    {
+        Font* previous = m_dc.SelectObject(font);
+        if (!m_fontSaved) {
+            m_oldFont = previous;
+            m_fontSaved = true;
+        }
+    }
+    void SelectPen(Pen* pen)
+    {
+        Pen* previous = m_dc.SelectObject(pen);
+        if (!m_penSaved) {
+            m_oldPen = previous;
+            m_penSaved = true;
+        }
+    }
+    void Restore()
+    {
+        if (m_fontSaved)
+            m_dc.SelectObject(m_oldFont);
+        if (m_penSaved)
+            m_dc.SelectObject(m_oldPen);
+        m_fontSaved = m_penSaved = false;
+    }
+
+private:
+    Surface& m_dc;
+    Font* m_oldFont = nullptr;
+    Pen* m_oldPen = nullptr;
+    bool m_fontSaved = false;
+    bool m_penSaved = false;
+};
+
 }  // namespace
 
 void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string& strQuality, std::string& strLabel)
 {
-    (void)dc;
-    (void)sizePicture;
-    (void)strRatio;
-    (void)strQuality;
-    (void)strLabel;
-    (void)kFrequencyWordUtf8;
+    const int cx = sizePicture.cx;
+    const int cy = sizePicture.cy;
+    SelectionRestorer selection(dc);
+
+    // 1. Drawing objects.
+    Font fontLabel;
+    fontLabel.CreateFontA(kLabelFontHeight, 0, 0, 0, FW_SEMIBOLD, false, false, false, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          "Arial");
+    selection.SelectFont(&fontLabel);
+    Pen penThin(PS_SOLID, kThinPenWidth, RGB(0, 0, 0));
+    Pen penThick(PS_SOLID, kThickPenWidth, RGB(0, 0, 0));
+    Pen penCurve(PS_SOLID, kCurvePenWidth, RGB(0, 0, 255));
+
+    // 2. Origin, 3. a white picture.
+    const Size origin = dc.LPtoDP({kOriginFromLeft, cy - kOriginFromBottom});
+    dc.SetViewportOrg(origin.cx, origin.cy);
+    dc.PatBlt(-kOriginFromLeft, -kOriginFromBottom, cx, cy, PATCOPY);
+
+    // 4. Scale positions.
+    const int X01 = LogPosition(1);
+    const int X05 = LogPosition(5);
+    const int X2 = LogPosition(20);
+    const int X3 = LogPosition(30);
+
+    // 5. The response.
+    NormalizeDecimalPoint(strRatio);
+    NormalizeDecimalPoint(strQuality);
+    const double k = ParameterToNumber(strRatio);
+    const double Q = ParameterToNumber(strQuality);
+    const ResponseSweep sweep = SweepResponse(k, Q);
+    const int n = sweep.nUnits;
+
+    // 6. Half an amplitude unit, a multiple of 5 so the fine grid divides it.
+    const int step = ((((cy - kScaleMargins) / 2) / n) / kFineLinesPerStep) * kFineLinesPerStep;
+    const int H = 2 * n * step;
+    const ResponseToY Y(step, cy);
+
+    // 7. Resonance line.
+    selection.SelectPen(&penThick);
+    dc.MoveTo(kX1, 0);
+    dc.LineTo(kX1, H);
+
+    // 8. Frequency labels, all on the line of "Fr".
+    auto drawLabel = [&](int left, int top, int bottom) {
+        const Size extent = dc.GetTextExtent(strLabel);
+        dc.DrawText(strLabel, Rect{left, top, left + extent.cx, bottom}, DT_CENTER);
+    };
+    strLabel = "Fr";
+    const Size extentFr = dc.GetTextExtent(strLabel);
+    const int labelTop = -kLabelGap;
+    const int labelBottom = labelTop - extentFr.cy;
+    dc.DrawText(strLabel, Rect{kX1 - extentFr.cx / 2, labelTop, kX1 - extentFr.cx / 2 + extentFr.cx, labelBottom},
+                DT_CENTER);
+    const struct {
+        std::string text;
+        int position;
+        bool centred;
+    } frequencyLabels[] = {
+        {FormatFixed(0.1, 1) + "Fr", X01, false},
+        {"0.5Fr", X05, true},
+        {"2Fr", X2, true},
+        {"3Fr", X3, true},
+        {QStringToAnsi(QString::fromUtf8(kFrequencyWordUtf8)), X3 + kUnitLabelGap, false},
+    };
+    for (const auto& label : frequencyLabels) {
+        strLabel = label.text;
+        const int w = dc.GetTextExtent(strLabel).cx;
+        drawLabel(label.centred ? label.position - w / 2 : label.position, labelTop, labelBottom);
+    }
+
+    // 9. Amplitude scale: a thick line and its value every half unit.
+    for (int i = 0; i <= 2 * n; ++i) {
+        const int y = i * step;
+        dc.MoveTo(X01, y);
+        dc.LineTo(X3, y);
+        strLabel = FormatFixed(i * 0.5, 1);
+        const Size extent = dc.GetTextExtent(strLabel);
+        const int top = y + extent.cy / 2;
+        dc.DrawText(strLabel, Rect{X01 - extent.cx - kLabelGap, top, X01 - kLabelGap, top - extent.cy}, DT_CENTER);
+    }
+
+    // 10. Fine grid, a thin line every tenth of a unit.
+    selection.SelectPen(&penThin);
+    for (int m = 0; m <= 10 * n; ++m) {
+        const int y = (m * step) / kFineLinesPerStep;
+        dc.MoveTo(X01, y);
+        dc.LineTo(X3, y);
+    }
+
+    // 11. Decade lines g = 0.1 ... 1, 12. and g = 1, 2, 3.
+    for (double S = 1; S <= 10; S += 1) {
+        const int x = LogPosition(S);
+        dc.MoveTo(x, 0);
+        dc.LineTo(x, H);
+    }
+    for (double S = 1; S <= 3; S += 1) {
+        const int x = kX1 + LogPosition(S);
+        dc.MoveTo(x, 0);
+        dc.LineTo(x, H);
+    }
+
+    // 13. The curve through every sample, the first line of zero length.
+    selection.SelectPen(&penCurve);
+    dc.MoveTo(FreqToX(sweep.samples.front().g), Y(sweep.samples.front().h));
+    for (const ResponseSample& sample : sweep.samples)
+        dc.LineTo(FreqToX(sample.g), Y(sample.h));
+
+    // 14. Peak label above the curve's vertex; without a peak there is nothing to name.
+    if (sweep.bPeakFound) {
+        strLabel = " Fmin = " + FormatFixed(sweep.dPeakFreq, 3) + "Fr ";
+        const Size extent = dc.GetTextExtent(strLabel);
+        const int left = FreqToX(sweep.dPeakFreq) - extent.cx / 2;
+        const int bottom = Y(sweep.dPeakResponse) + kPeakLabelClearance;
+        dc.DrawText(strLabel, Rect{left, bottom + extent.cy, left + extent.cx, bottom}, DT_CENTER);
+    }
+
+    // 15. 16. Leave nothing of this run selected.
+    dc.MoveTo(0, 0);
+    selection.Restore();
+    fontLabel.DeleteObject();
+    penThin.DeleteObject();
+    penThick.DeleteObject();
+    penCurve.DeleteObject();
 }

@@ -1,5 +1,33 @@
 #include "cli/PlotOptions.h"
 
+#include <charconv>
+
+#include "cli/ChartExport.h"
+
+namespace {
+
+// Larger pictures only exhaust memory; no screen comes close.
+constexpr int kMaxPictureSide = 20000;
+
+bool ParsePositive(const char* first, const char* last, int& value)
+{
+    const auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && end == last && first != last && *first != '-' && value > 0
+        && value <= kMaxPictureSide;
+}
+
+// "WxH" in pixels, both from 1 to kMaxPictureSide.
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* data = text.data();
+    return ParsePositive(data, data + x, width) && ParsePositive(data + x + 1, data + text.size(), height);
+}
+
+}  // namespace
+
 PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
 {
     PlotOptionsResult result;
@@ -29,6 +57,24 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
             if (!value(path))
                 return result;
             options.csvPath = path;
+        } else if (arg == "-o" || arg == "--output") {
+            std::string path;
+            if (!value(path))
+                return result;
+            if (!ChartFormatFromPath(path)) {
+                result.error = "unknown chart format of " + path + " (use .png, .svg or .pdf)";
+                return result;
+            }
+            options.chartPath = path;
+        } else if (arg == "--size") {
+            std::string size;
+            if (!value(size))
+                return result;
+            if (!ParseSize(size, options.chartWidth, options.chartHeight)) {
+                result.error = "bad size " + size + " (WxH in pixels, each 1 to " + std::to_string(kMaxPictureSide)
+                    + ")";
+                return result;
+            }
         } else {
             result.error = "unknown option " + arg;
             return result;
@@ -46,8 +92,11 @@ std::string PlotUsage()
            "  --quality TEXT   quality factor of the circuit as typed (default \"0.4\")\n"
            "  --csv FILE       write the sweep as CSV (g,h); '-' writes to standard output\n"
            "  --summary        print the inputs, the peak and the amplitude units\n"
+           "  -o, --output FILE  write the chart: .png as the window shows it, .svg or .pdf\n"
+           "                   as vector drawings at the picture's size in millimetres\n"
+           "  --size WxH       the picture in pixels of a 96 dpi screen (default 1000x500)\n"
            "  --help           show this text\n"
            "\n"
-           "Without --csv, --summary is printed.\n"
+           "Without --csv or -o, --summary is printed.\n"
            "Exit status: 0 done, 1 a file could not be written, 2 bad usage.\n";
 }

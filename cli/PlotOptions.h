@@ -10,6 +10,9 @@ struct PlotOptions {
     std::string ratio = kDefaultRatio;
     std::string quality = kDefaultQuality;
     std::optional<std::string> csvPath;  // "-" is standard output
+    std::optional<std::string> chartPath;  // the chart as .png, .svg or .pdf
+    int chartWidth = 1000;   // the picture in pixels
+    int chartHeight = 500;
     bool summary = false;
     bool help = false;
 };

@@ -2,7 +2,10 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "chart/ResponseModel.h"
+#include "cli/ChartExport.h"
 #include "cli/PlotOptions.h"
 #include "cli/PlotOutputs.h"
 #include "params/NormalizeDecimalPoint.h"
@@ -31,6 +34,20 @@ int main(int argc, char** argv)
         return kOk;
     }
 
+    if (options.chartPath) {
+        // Fonts need a GUI application; the file must not depend on any display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        std::string ratio = options.ratio;
+        std::string quality = options.quality;
+        std::string error;
+        if (!ExportChart(*options.chartPath, *ChartFormatFromPath(*options.chartPath), options.chartWidth,
+                         options.chartHeight, ratio, quality, error))
+            return Fail(kFileError, error);
+        if (!options.csvPath && !options.summary)
+            return kOk;
+    }
+
     // Same order as the chart: normalise both texts, then convert both.
     NormalizeDecimalPoint(options.ratio);
     NormalizeDecimalPoint(options.quality);
@@ -41,7 +58,7 @@ int main(int argc, char** argv)
     std::string error;
     if (options.csvPath && !WriteWholeFile(*options.csvPath, SweepCsv(sweep), error))
         return Fail(kFileError, error);
-    if (options.summary || !options.csvPath) {
+    if (options.summary || (!options.csvPath && !options.chartPath)) {
         if (!WriteWholeFile("-", SweepSummary(k, Q, sweep), error))
             return Fail(kFileError, error);
     }

@@ -1,0 +1,116 @@
+#include "cli/ChartExport.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "chart/ChartPicture.h"
+#include "chart/DrawChart.h"
+#include "platform/Bitmap.h"
+#include "platform/MemorySurface.h"
+#include "platform/PaintDeviceSurface.h"
+
+using namespace platform;
+
+namespace {
+
+// Vector files are drawn at one device unit per logical unit: 0.1 mm, 254 dpi.
+constexpr DeviceCaps kTenthMillimetreDevice{10000, 10000, 1000, 1000};
+constexpr int kTenthMillimetreDpi = 254;
+
+std::string Lowercase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string WriteError(const std::string& path, const QSaveFile& file)
+{
+    return "cannot write " + path + ": " + file.errorString().toStdString();
+}
+
+bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std::string& quality)
+{
+    PaintDeviceSurface surface(device, kTenthMillimetreDevice);
+    if (!surface.IsActive())
+        return false;
+    surface.SetMapMode(MM_ISOTROPIC);
+    std::string label;
+    DrawChart(surface, sizePicture, ratio, quality, label);
+    surface.End();
+    return true;
+}
+
+}  // namespace
+
+std::optional<ChartFormat> ChartFormatFromPath(const std::string& path)
+{
+    const std::string lower = Lowercase(path);
+    if (EndsWith(lower, ".png"))
+        return ChartFormat::Png;
+    if (EndsWith(lower, ".svg"))
+        return ChartFormat::Svg;
+    if (EndsWith(lower, ".pdf"))
+        return ChartFormat::Pdf;
+    return std::nullopt;
+}
+
+bool ExportChart(const std::string& path, ChartFormat format, int width, int height, std::string& ratio,
+                 std::string& quality, std::string& error)
+{
+    // The picture the window would hold for a client area of this size.
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, width, height, kExportScreen);
+
+    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = WriteError(path, file);
+        return false;
+    }
+
+    bool drawn = false;
+    switch (format) {
+    case ChartFormat::Png: {
+        std::string label;
+        DrawChart(dcMem, sizePicture, ratio, quality, label);
+        drawn = bmpPicture.Image().save(&file, "PNG");
+        break;
+    }
+    case ChartFormat::Svg: {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setResolution(kTenthMillimetreDpi);
+        generator.setSize(QSize(sizePicture.cx, sizePicture.cy));
+        generator.setViewBox(QRect(0, 0, sizePicture.cx, sizePicture.cy));
+        generator.setTitle(QStringLiteral("Rezonix"));
+        drawn = DrawVector(&generator, sizePicture, ratio, quality);
+        break;
+    }
+    case ChartFormat::Pdf: {
+        QPdfWriter writer(&file);
+        writer.setResolution(kTenthMillimetreDpi);
+        writer.setPageSize(QPageSize(QSizeF(sizePicture.cx / 10.0, sizePicture.cy / 10.0), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(QStringLiteral("Rezonix"));
+        drawn = DrawVector(&writer, sizePicture, ratio, quality);
+        break;
+    }
+    }
+    ReleaseChartPicture(dcMem, bmpPicture);
+
+    if (!drawn || file.error() != QFileDevice::NoError || !file.commit()) {
+        error = WriteError(path, file);
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
