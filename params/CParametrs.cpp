@@ -1,0 +1,123 @@
+#include "params/CParametrs.h"
+
+#include <climits>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include "params/ParameterDefaults.h"
+#include "platform/AnsiText.h"
+#include "res/ResourceIds.h"
+#include "ui_parameters.h"
+
+namespace {
+
+// Dialog units: a quarter of the font's average character width across, an
+// eighth of its height down.
+struct DialogBaseUnits {
+    int x;
+    int y;
+};
+
+DialogBaseUnits BaseUnitsOf(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int alphabetWidth = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(alphabetWidth / 26 + 1) / 2, metrics.height()};
+}
+
+// Rounded to the nearest pixel, as the dialog manager does.
+int ToPixels(int units, int base, int perBase)
+{
+    return (units * base + perBase / 2) / perBase;
+}
+
+QRect ToPixels(const QRect& units, DialogBaseUnits base)
+{
+    return {ToPixels(units.x(), base.x, 4), ToPixels(units.y(), base.y, 8), ToPixels(units.width(), base.x, 4),
+            ToPixels(units.height(), base.y, 8)};
+}
+
+// Without a parent the main window owns the dialog, as the framework chooses.
+QWidget* DefaultOwner(const QWidget* dialog)
+{
+    // Just after a showing the dialog itself may still count as the active window.
+    if (QWidget* active = QApplication::activeWindow(); active && active != dialog)
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+            return top;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CParametrs::CParametrs(QWidget* parent)
+    : QDialog(parent), m_strRatio(kDefaultRatio), m_strQuality(kDefaultQuality), m_ui(new Ui::CParametrs)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Texts from the file may be longer than a line edit takes by default.
+    m_ui->ratioEdit->setMaxLength(INT_MAX);
+    m_ui->qualityEdit->setMaxLength(INT_MAX);
+    ApplyDialogUnits();
+}
+
+CParametrs::~CParametrs() = default;
+
+void CParametrs::ApplyDialogUnits()
+{
+    const DialogBaseUnits base = BaseUnitsOf(font());
+    const QRect client = ToPixels(QRect(QPoint(), geometry().size()), base);
+    for (QWidget* control : {static_cast<QWidget*>(m_ui->okButton), static_cast<QWidget*>(m_ui->cancelButton),
+                             static_cast<QWidget*>(m_ui->qualityLabel), static_cast<QWidget*>(m_ui->ratioLabel),
+                             static_cast<QWidget*>(m_ui->ratioEdit), static_cast<QWidget*>(m_ui->qualityEdit)})
+        control->setGeometry(ToPixels(control->geometry(), base));
+    setFixedSize(client.size());
+}
+
+void CParametrs::DoDataExchange(bool toMembers)
+{
+    if (toMembers) {
+        m_strRatio = platform::QStringToAnsi(m_ui->ratioEdit->text());
+        m_strQuality = platform::QStringToAnsi(m_ui->qualityEdit->text());
+        return;
+    }
+    // Only a changed text is set, so an unchanged field keeps its cursor and undo.
+    const QString ratio = platform::AnsiToQString(m_strRatio);
+    if (m_ui->ratioEdit->text() != ratio)
+        m_ui->ratioEdit->setText(ratio);
+    const QString quality = platform::AnsiToQString(m_strQuality);
+    if (m_ui->qualityEdit->text() != quality)
+        m_ui->qualityEdit->setText(quality);
+}
+
+int CParametrs::DoModal()
+{
+    QWidget* const ownParent = parentWidget();
+    QWidget* const owner = ownParent ? ownParent : DefaultOwner(this);
+    if (!ownParent && owner)
+        setParent(owner, windowFlags());
+    DoDataExchange(false);
+    const int result = exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    // Borrowed owners are given back, so the dialog never outlives its holder's control.
+    if (!ownParent && owner)
+        setParent(nullptr, windowFlags());
+    return result;
+}
+
+void CParametrs::accept()
+{
+    DoDataExchange(true);
+    QDialog::accept();
+}
+
+void CParametrs::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_ui->okButton->setFocus(Qt::OtherFocusReason);
+}

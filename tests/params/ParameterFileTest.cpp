@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "params/ParameterFile.h"
+#include "res/StringTable.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+class ParameterFileTest : public ::testing::Test {
+protected:
+    QString PathIn(const QString& dir) const { return dir + QStringLiteral("/parameters.ini"); }
+    QString Path() const { return PathIn(m_dir.path()); }
+
+    static void Write(const QString& path, const std::string& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    static std::string Read(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<none>";
+        return file.readAll().toStdString();
+    }
+
+    // Nothing but the file itself: no temporary file left behind.
+    static QStringList Entries(const QString& dir)
+    {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ParameterFileTest, NoFileGivesTheDefaults)
+{
+    const ParameterLoadResult loaded = LoadParameterFile(Path());
+    EXPECT_EQ(loaded.status, ParameterLoadStatus::NotOpened);
+    EXPECT_EQ(loaded.errnoValue, ENOENT);
+    EXPECT_EQ(loaded.quality, "0.4");
+    EXPECT_EQ(loaded.ratio, "5");
+}
+
+TEST_F(ParameterFileTest, EachTextNotReadWholeTakesItsDefault)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ParameterLoadStatus status;
+        std::string quality;
+        std::string ratio;
+    };
+    const Case cases[] = {
+        {"whole", "\x04" "0.25\x01" "1", ParameterLoadStatus::Loaded, "0.25", "1"},
+        {"empty texts", "\x00\x00"s, ParameterLoadStatus::Loaded, "", ""},
+        {"extra bytes", "\x01" "2\x01" "3\x01" "4", ParameterLoadStatus::Loaded, "2", "3"},
+        {"empty file", "", ParameterLoadStatus::Malformed, "0.4", "5"},
+        {"one byte 00", "\x00"s, ParameterLoadStatus::Malformed, "", "5"},
+        {"claims 10 holds 5", "\x0A" "12345", ParameterLoadStatus::Malformed, "0.4", "5"},
+        {"second string cut", "\x01" "7\x03" "12", ParameterLoadStatus::Malformed, "7", "5"},
+        {"64-bit length too large", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00\x00\x00\x80\x00\x00\x00\x00"s,
+         ParameterLoadStatus::Malformed, "0.4", "5"},
+    };
+    for (const Case& c : cases) {
+        Write(Path(), c.bytes);
+        const ParameterLoadResult loaded = LoadParameterFile(Path());
+        EXPECT_EQ(loaded.status, c.status) << c.name;
+        EXPECT_EQ(loaded.quality, c.quality) << c.name;
+        EXPECT_EQ(loaded.ratio, c.ratio) << c.name;
+        EXPECT_EQ(Read(Path()), c.bytes) << c.name << ": reading never changes the file";
+    }
+}
+
+TEST_F(ParameterFileTest, SavingRewritesTheWholeFileQualityFirst)
+{
+    Write(Path(), "\x01" "2\x01" "3 and more bytes than the new content");
+    const ParameterSaveResult saved = SaveParameterFile(Path(), "0.4", "5");
+    EXPECT_EQ(saved.status, ParameterSaveStatus::Saved);
+    EXPECT_EQ(Read(Path()), "\x03" "0.4\x01" "5");
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{"parameters.ini"});
+
+    const std::string longText(65534, '7');
+    ASSERT_EQ(SaveParameterFile(Path(), longText, "").status, ParameterSaveStatus::Saved);
+    const ParameterLoadResult loaded = LoadParameterFile(Path());
+    EXPECT_EQ(loaded.status, ParameterLoadStatus::Loaded);
+    EXPECT_EQ(loaded.quality, longText);
+    EXPECT_EQ(loaded.ratio, "");
+}
+
+TEST_F(ParameterFileTest, ReadOnlyFileIsReadButSilentlyNotSaved)
+{
+    const std::string old = "\x01" "1\x01" "2";
+    Write(Path(), old);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0444), 0);
+
+    EXPECT_EQ(LoadParameterFile(Path()).status, ParameterLoadStatus::Loaded);
+    EXPECT_EQ(SaveParameterFile(Path(), "0.4", "5").status, ParameterSaveStatus::Skipped);
+    EXPECT_EQ(Read(Path()), old);
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{"parameters.ini"});
+}
+
+TEST_F(ParameterFileTest, FolderUnderTheNameIsSilentlyNotSaved)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("parameters.ini"));
+    EXPECT_EQ(LoadParameterFile(Path()).status, ParameterLoadStatus::NotOpened);
+    EXPECT_EQ(SaveParameterFile(Path(), "0.4", "5").status, ParameterSaveStatus::Skipped);
+    EXPECT_TRUE(QFileInfo(Path()).isDir());
+}
+
+TEST_F(ParameterFileTest, ReadOnlyFolderIsSilentlyNotSaved)
+{
+    const std::string old = "\x01" "1\x01" "2";
+    Write(Path(), old);
+    const QByteArray dir = QFile::encodeName(m_dir.path());
+    ASSERT_EQ(::chmod(dir.constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0644), 0);
+
+    // Root writes anywhere; a folder is read-only only to somebody else.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(65534), 0);  // nobody
+    }
+    const ParameterSaveResult saved = SaveParameterFile(Path(), "0.4", "5");
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    ::chmod(dir.constData(), 0700);
+
+    EXPECT_EQ(saved.status, ParameterSaveStatus::Skipped);
+    EXPECT_EQ(Read(Path()), old);
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{"parameters.ini"});
+}
+
+// A full disk, in two forms: the file size limit (always available) and a
+// small tmpfs filled to the brim (needs root and a kernel that lets us mount).
+TEST_F(ParameterFileTest, WriteFailureIsReportedAndTheOldFileStays)
+{
+    const std::string old = "\x01" "1\x01" "2";
+    const std::string large(64 * 1024, '9');
+
+    {
+        SCOPED_TRACE("file size limit");
+        Write(Path(), old);
+        rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const ParameterSaveResult result = SaveParameterFile(Path(), large, "5");
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_EQ(result.status, ParameterSaveStatus::Failed);
+        EXPECT_EQ(result.errnoValue, EFBIG);
+        EXPECT_EQ(result.fullPath, QFileInfo(Path()).absoluteFilePath());
+        EXPECT_EQ(FileErrorText(result.errnoValue, result.fullPath),
+                  QStringLiteral("Disk full while accessing %1.").arg(result.fullPath));
+        EXPECT_EQ(Read(Path()), old);
+        EXPECT_EQ(Entries(m_dir.path()), QStringList{"parameters.ini"});
+    }
+
+    const QString mountPoint = m_dir.path() + QStringLiteral("/small");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("small"));
+    const QByteArray target = QFile::encodeName(mountPoint);
+    if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        QByteArray target;
+        ~Unmount() { ::umount(target.constData()); }
+    } unmount{target};
+    {
+        SCOPED_TRACE("full tmpfs");
+        Write(PathIn(mountPoint), old);
+        {
+            QFile filler(mountPoint + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const std::string block(4096, '\0');
+            while (filler.write(block.data(), static_cast<qint64>(block.size())) > 0) {
+            }
+        }
+        const ParameterSaveResult result = SaveParameterFile(PathIn(mountPoint), large, "5");
+        EXPECT_EQ(result.status, ParameterSaveStatus::Failed);
+        EXPECT_EQ(result.errnoValue, ENOSPC);
+        EXPECT_EQ(Read(PathIn(mountPoint)), old);
+        EXPECT_EQ(Entries(mountPoint), (QStringList{"filler", "parameters.ini"}));
+    }
+}
+
+}  // namespace
