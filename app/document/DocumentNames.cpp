@@ -1,0 +1,31 @@
+#include "app/document/DocumentNames.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFileInfo>
+
+QString DocumentFullPath(const QString& name)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(name));
+}
+
+QString DocumentFileTitle(const QString& fullPath)
+{
+    return QFileInfo(fullPath).fileName();
+}
+
+QString ProposedSaveAsName(const QString& pathName, const QString& title)
+{
+    if (!pathName.isEmpty())
+        return pathName;
+    const auto cut = std::find_if(title.begin(), title.end(), [](QChar c) {
+        return c == QLatin1Char(':') || c == QLatin1Char('/') || c == QLatin1Char('\\');
+    });
+    return title.left(cut - title.begin());
+}
+
+bool IsSameDocumentPath(const QString& fullPath, const QString& documentPath)
+{
+    return !documentPath.isEmpty() && fullPath == documentPath;
+}
