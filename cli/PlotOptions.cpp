@@ -52,6 +52,11 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
         } else if (arg == "--quality") {
             if (!value(options.quality))
                 return result;
+        } else if (arg == "--params") {
+            std::string path;
+            if (!value(path))
+                return result;
+            options.paramsPath = path;
         } else if (arg == "--csv") {
             std::string path;
             if (!value(path))
@@ -90,6 +95,7 @@ std::string PlotUsage()
            "\n"
            "  --ratio TEXT     ratio Lm/Lr as typed (default \"5\"; ',' counts as '.')\n"
            "  --quality TEXT   quality factor of the circuit as typed (default \"0.4\")\n"
+           "  --params FILE    take both texts from a parameter file (over --ratio and --quality)\n"
            "  --csv FILE       write the sweep as CSV (g,h); '-' writes to standard output\n"
            "  --summary        print the inputs, the peak and the amplitude units\n"
            "  -o, --output FILE  write the chart: .png as the window shows it, .svg or .pdf\n"
@@ -98,5 +104,5 @@ std::string PlotUsage()
            "  --help           show this text\n"
            "\n"
            "Without --csv or -o, --summary is printed.\n"
-           "Exit status: 0 done, 1 a file could not be written, 2 bad usage.\n";
+           "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
 }

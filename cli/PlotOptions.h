@@ -9,6 +9,7 @@
 struct PlotOptions {
     std::string ratio = kDefaultRatio;
     std::string quality = kDefaultQuality;
+    std::optional<std::string> paramsPath;  // a parameter file, read over both texts
     std::optional<std::string> csvPath;  // "-" is standard output
     std::optional<std::string> chartPath;  // the chart as .png, .svg or .pdf
     int chartWidth = 1000;   // the picture in pixels

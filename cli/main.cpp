@@ -7,6 +7,7 @@
 #include "chart/ResponseModel.h"
 #include "cli/ChartExport.h"
 #include "cli/PlotOptions.h"
+#include "cli/ParameterFileInput.h"
 #include "cli/PlotOutputs.h"
 #include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
@@ -32,6 +33,11 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(PlotUsage().c_str(), stdout);
         return kOk;
+    }
+    if (options.paramsPath) {
+        std::string error;
+        if (!ReadParameterTexts(*options.paramsPath, options.ratio, options.quality, error))
+            return Fail(kFileError, error);
     }
 
     if (options.chartPath) {
