@@ -1,0 +1,154 @@
+#include "app/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+#include "res/AcceleratorTable.h"
+#include "res/MenuTable.h"
+#include "res/StringTable.h"
+
+// The icons live in a static library: their registration must be asked for.
+static void InitIconResources()
+{
+    Q_INIT_RESOURCE(rezonix);
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    InitIconResources();
+    setWindowTitle(LoadString(AFX_IDS_APP_TITLE));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/rezonix.png")));
+    CreateActions();
+    CreateMenuBar();
+    CreateStatusBar();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::Action(int id) const
+{
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetView(QWidget* view)
+{
+    setCentralWidget(view);
+}
+
+void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle)
+{
+    const QString appTitle = LoadString(IDR_MAINFRAME).section(QLatin1Char('\n'), 0, 0);
+    setWindowTitle(documentTitle.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + documentTitle);
+}
+
+QString CMainFrame::StatusText() const
+{
+    return m_messagePane->text();
+}
+
+// One action per command: the menu item and every key of the command share it.
+void CMainFrame::CreateActions()
+{
+    for (const MenuEntry& entry : MainMenuEntries()) {
+        if (entry.kind == MenuEntryKind::Command)
+            CommandAction(entry.id, QString::fromUtf8(entry.text));
+    }
+    for (const int id : CommandsWithoutMenuItem())
+        CommandAction(id);
+
+    std::map<int, QList<QKeySequence>> keys;
+    for (const AcceleratorEntry& accel : MainAccelerators())
+        keys[accel.id].append(QKeySequence(accel.key));
+    for (const auto& [id, sequences] : keys)
+        Action(id)->setShortcuts(sequences);
+
+    // Window shortcuts need the action on a widget of the window, menu or not.
+    for (const auto& [id, action] : m_actions)
+        addAction(action);
+}
+
+QAction* CMainFrame::CommandAction(int id, const QString& text)
+{
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    action->setStatusTip(CommandPrompt(id));
+    // The text after the tab shows the key; the menu must not add it again.
+    action->setShortcutVisibleInContextMenu(false);
+    m_actions[id] = action;
+    return action;
+}
+
+void CMainFrame::CreateMenuBar()
+{
+    QMenu* popup = nullptr;
+    for (const MenuEntry& entry : MainMenuEntries()) {
+        switch (entry.kind) {
+        case MenuEntryKind::Popup:
+            popup = menuBar()->addMenu(QString::fromUtf8(entry.text));
+            WatchMenu(popup);
+            break;
+        case MenuEntryKind::EndPopup:
+            popup = nullptr;
+            break;
+        case MenuEntryKind::Separator:
+            popup->addSeparator();
+            break;
+        case MenuEntryKind::Command:
+            if (popup)
+                popup->addAction(Action(entry.id));
+            else
+                menuBar()->addAction(Action(entry.id));
+            break;
+        }
+    }
+    menuBar()->installEventFilter(this);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_wndStatusBar = statusBar();
+    m_messagePane = new QLabel(m_wndStatusBar);
+    m_wndStatusBar->addWidget(m_messagePane, 1);
+    ShowIdleMessage();
+}
+
+void CMainFrame::WatchMenu(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleMessage);
+}
+
+void CMainFrame::SetMessageText(const QString& text)
+{
+    m_messagePane->setText(text);
+}
+
+void CMainFrame::ShowIdleMessage()
+{
+    SetMessageText(LoadString(AFX_IDS_IDLEMESSAGE));
+}
+
+// A highlighted item shows its prompt, empty ones included (separators, popup
+// titles, "Параметры"); the pane is ours, not the status bar's temporary message.
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        SetMessageText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+// The mouse passing over the menu bar without opening a menu leaves no trace.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menuBar() && event->type() == QEvent::Leave && !QApplication::activePopupWidget())
+        ShowIdleMessage();
+    return QMainWindow::eventFilter(watched, event);
+}

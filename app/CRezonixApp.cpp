@@ -1,0 +1,136 @@
+#include "app/CRezonixApp.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CRezonixDoc.h"
+#include "app/MaximisedStart.h"
+#include "chart/CRezonixView.h"
+#include "res/StringTable.h"
+
+namespace {
+
+// Restoring the maximised window gives this share of the work area, centred.
+constexpr int kRestoredSharePercent = 75;
+
+void CenterWindow(QWidget* window)
+{
+    const QRect area = window->screen()->availableGeometry();
+    const QSize size = area.size() * kRestoredSharePercent / 100;
+    window->resize(size);
+    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+}  // namespace
+
+CRezonixApp::CRezonixApp(QObject* parent) : QObject(parent) {}
+
+CRezonixApp::~CRezonixApp()
+{
+    ExitInstance();
+}
+
+bool CRezonixApp::InitInstance(const QStringList& args)
+{
+    // OLE, common controls and control containment have no counterpart here.
+    m_cmdInfo = CommandLineInfo::Parse(args.mid(1));
+    return ProcessShellCommand();
+}
+
+void CRezonixApp::ExitInstance()
+{
+    delete m_pMainWnd;
+    delete m_pDocument;
+}
+
+bool CRezonixApp::ProcessShellCommand()
+{
+    switch (m_cmdInfo.m_nShellCommand) {
+    case CommandLineInfo::AppRegister:
+        // Nothing is registered on this platform.
+        return false;
+    case CommandLineInfo::AppUnregister:
+        if (!m_cmdInfo.m_bRunEmbedded) {
+            QMessageBox box(QMessageBox::Warning, LoadString(AFX_IDS_APP_TITLE), LoadString(AFX_IDP_UNREG_DONE),
+                            QMessageBox::Ok);
+            box.exec();
+        }
+        return false;
+    case CommandLineInfo::FileDDE:
+        // No shell command ever arrives by DDE here: an ordinary start.
+    case CommandLineInfo::FileNew:
+    case CommandLineInfo::FileOpen:
+    case CommandLineInfo::FilePrint:
+    case CommandLineInfo::FilePrintTo:
+        // Opening and printing the named file come with the file and printing work.
+        return CreateFirstDocument();
+    }
+    return false;
+}
+
+// The document, then the frame with its view, hidden; the first picture once
+// the frame has its maximised size.
+bool CRezonixApp::CreateFirstDocument()
+{
+    m_pDocument = new CRezonixDoc(this);
+    m_pMainWnd = new CMainFrame;
+    m_pView = new CRezonixView;
+    m_pMainWnd->SetView(m_pView);
+    ConnectCommands();
+
+    connect(m_pDocument, &CRezonixDoc::TitleChanged, m_pMainWnd, &CMainFrame::OnUpdateFrameTitle);
+    if (!m_pDocument->OnNewDocument())
+        return false;
+
+    CenterWindow(m_pMainWnd);
+    auto* start = new MaximisedStart(m_pMainWnd, [view = m_pView] {
+        if (view)
+            view->OnInitialUpdate();
+    });
+    start->Show();
+    return true;
+}
+
+// Who answers which command: the view first, then the document, then the application.
+void CRezonixApp::ConnectCommands()
+{
+    const auto route = [this](int id, auto* receiver, auto slot) {
+        connect(m_pMainWnd->Action(id), &QAction::triggered, receiver, slot);
+    };
+    route(ID_FILE_PAGE_SETUP, m_pView.data(), &CRezonixView::OnFilePageSetup);
+    route(ID_FILE_PRINT, m_pView.data(), &CRezonixView::OnFilePrint);
+    route(ID_FILE_PRINT_DIRECT, m_pView.data(), &CRezonixView::OnFilePrintDirect);
+    route(ID_FILE_PRINT_PREVIEW, m_pView.data(), &CRezonixView::OnFilePrintPreview);
+    route(ID_PARAMETERS, m_pView.data(), &CRezonixView::OnParameters);
+
+    route(ID_FILE_SAVE, m_pDocument.data(), &CRezonixDoc::OnFileSave);
+    route(ID_FILE_SAVE_AS, m_pDocument.data(), &CRezonixDoc::OnFileSaveAs);
+
+    route(ID_FILE_NEW, this, &CRezonixApp::OnFileNew);
+    route(ID_FILE_OPEN, this, &CRezonixApp::OnFileOpen);
+    route(ID_FILE_PRINT_SETUP, this, &CRezonixApp::OnFilePrintSetup);
+    route(ID_APP_EXIT, this, &CRezonixApp::OnAppExit);
+    route(ID_APP_ABOUT, this, &CRezonixApp::OnAppAbout);
+    // The edit and pane keys reach no handler.
+}
+
+void CRezonixApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg(m_pMainWnd);
+    aboutDlg.DoModal();
+}
+
+void CRezonixApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->close();
+}
+
+void CRezonixApp::OnFileNew() {}
+
+void CRezonixApp::OnFileOpen() {}
+
+void CRezonixApp::OnFilePrintSetup() {}
