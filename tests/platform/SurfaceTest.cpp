@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include <QImage>
+
+#include "chart/ChartPicture.h"
+#include "platform/MemorySurface.h"
+#include "platform/MulDiv.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr DeviceCaps kScreen{1920, 1080, 508, 286};
+
+TEST(MulDiv, RoundsHalfAwayFromZero)
+{
+    const struct {
+        int number, numerator, denominator, expected;
+    } cases[] = {
+        {1000, 5080, 1920, 2646}, {500, 2860, 1080, 1324}, {100, 1920, 5080, 38}, {1274, 1080, 2860, 481},
+        {1, 1, 2, 1},             {-1, 1, 2, -1},          {3, 1, 2, 2},          {-3, 1, 2, -2},
+        {7, -1, 2, -4},           {-7, -1, 2, 4},          {5, 1, 3, 2},          {-5, 1, 3, -2},
+        {INT_MAX, 2, 2, INT_MAX}, {5, 1, 0, -1},           {INT_MAX, 2, 1, -1},   {INT_MIN, 1, 1, INT_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+            << c.number << " * " << c.numerator << " / " << c.denominator;
+}
+
+TEST(Surface, IsotropicMappingOfTheScreen)
+{
+    MemorySurface dc;
+    Bitmap bitmap;
+    const Size picture = CreateChartPicture(dc, bitmap, 1000, 500, kScreen);
+    EXPECT_EQ(picture, (Size{2646, 1324}));
+    EXPECT_EQ(bitmap.GetSize(), (Size{1000, 500}));
+    EXPECT_EQ(dc.GetMapMode(), MM_ISOTROPIC);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 1920);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), 286);
+
+    const Size origin = dc.LPtoDP({100, picture.cy - 50});
+    EXPECT_EQ(origin, (Size{38, 481}));
+    dc.SetViewportOrg(origin.cx, origin.cy);
+    // y grows upwards and the picture covers the bitmap corner to corner.
+    EXPECT_EQ(dc.LogicalToDevice(0, 0), (Point{38, 481}));
+    EXPECT_EQ(dc.LogicalToDevice(-100, picture.cy - 50), (Point{0, 0}));
+    EXPECT_EQ(dc.LogicalToDevice(picture.cx - 100, -50), (Point{1000, 500}));
+    EXPECT_EQ(dc.LogicalToDevice(-1, -1), (Point{38, 481})) << "-0.38 px rounds to 0";
+    EXPECT_EQ(dc.LogicalToDevice(-2, -2), (Point{37, 482}));
+    // Sizes carry no sign and no origin.
+    EXPECT_EQ(dc.DPtoLP({-1000, 500}), (Size{-2646, 1324}));
+
+    // Pens: width times scale, rounded, never under a pixel; text height likewise.
+    EXPECT_EQ(dc.PenWidthToDevice(1), 1);
+    EXPECT_EQ(dc.PenWidthToDevice(3), 1);
+    EXPECT_EQ(dc.PenWidthToDevice(5), 2);
+    EXPECT_EQ(dc.HeightToDevice(35), 13);
+
+    dc.SetMapMode(MM_TEXT);
+    EXPECT_EQ(dc.LPtoDP({1000, 500}), (Size{1000, 500}));
+    EXPECT_EQ(dc.LogicalToDevice(10, 10), (Point{48, 491})) << "the origin stays, the scale goes";
+}
+
+TEST(Surface, SelectObjectGivesBackWhatItReplaced)
+{
+    MemorySurface dc;
+    dc.CreateCompatibleDC(kScreen);
+    Pen* stockPen = dc.GetCurrentPen();
+    Pen thick(PS_SOLID, 5, RGB(0, 0, 0));
+    Pen thin(PS_SOLID, 1, RGB(0, 0, 0));
+    EXPECT_EQ(dc.SelectObject(&thick), stockPen);
+    EXPECT_EQ(dc.SelectObject(&thin), &thick);
+    EXPECT_EQ(dc.SelectObject(stockPen), &thin);
+
+    Pen never;
+    EXPECT_EQ(dc.SelectObject(&never), nullptr) << "an empty object changes nothing";
+    EXPECT_EQ(dc.GetCurrentPen(), stockPen);
+    Font emptyFont;
+    Font* stockFont = dc.GetCurrentFont();
+    EXPECT_EQ(dc.SelectObject(&emptyFont), nullptr);
+    EXPECT_EQ(dc.GetCurrentFont(), stockFont);
+}
+
+TEST(Surface, PictureLifetime)
+{
+    MemorySurface dc;
+    Bitmap bitmap;
+    CreateChartPicture(dc, bitmap, 40, 30, kScreen);
+    EXPECT_FALSE(bitmap.DeleteObject()) << "a selected bitmap is not deleted";
+    EXPECT_EQ(dc.GetCurrentBitmap(), &bitmap);
+
+    // Created again: the earlier picture is released first, and one of each remains.
+    CreateChartPicture(dc, bitmap, 20, 10, kScreen);
+    EXPECT_EQ(bitmap.GetSize(), (Size{20, 10}));
+    ReleaseChartPicture(dc, bitmap);
+    EXPECT_FALSE(dc.IsCreated());
+    EXPECT_FALSE(bitmap.IsCreated());
+
+    // A bitmap destroyed while selected leaves the surface drawing on its own.
+    MemorySurface other;
+    other.CreateCompatibleDC(kScreen);
+    {
+        Bitmap shortLived;
+        shortLived.CreateCompatibleBitmap(8, 8);
+        other.SelectObject(&shortLived);
+    }
+    EXPECT_NE(other.GetCurrentBitmap(), nullptr);
+    EXPECT_TRUE(other.PatBlt(0, 0, 8, 8, PATCOPY));
+}
+
+TEST(Surface, CopyingThePictureIsPixelForPixelOnTheSameScreenAndStretchedElsewhere)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size picture = CreateChartPicture(dcMem, bmpPicture, 200, 100, kScreen);
+    dcMem.SetViewportOrg(dcMem.LPtoDP({100, picture.cy - 50}).cx, dcMem.LPtoDP({100, picture.cy - 50}).cy);
+    // Top-left white, the rest black: shows that corners go to corners.
+    dcMem.PatBlt(-100, picture.cy - 50 - picture.cy / 2, picture.cx / 2, picture.cy / 2, PATCOPY);
+    const QImage source = bmpPicture.Image().copy();
+    ASSERT_EQ(source.pixel(0, 0), qRgb(255, 255, 255));
+    ASSERT_EQ(source.pixel(95, 45), qRgb(255, 255, 255));
+    ASSERT_EQ(source.pixel(105, 55), qRgb(0, 0, 0));
+
+    MemorySurface window;
+    Bitmap windowPixels;
+    window.CreateCompatibleDC(kScreen);
+    windowPixels.CreateCompatibleBitmap(300, 200);
+    window.SelectObject(&windowPixels);
+    window.SetViewportOrg(10, 20);  // as a scrolled window would have it
+    CopyChartPicture(window, dcMem, picture);
+    EXPECT_EQ(windowPixels.Image().copy(10, 20, 200, 100), source);
+
+    // A device of twice the resolution: the same millimetres, twice the pixels.
+    MemorySurface printer;
+    Bitmap page;
+    printer.CreateCompatibleDC({3840, 2160, 508, 286});
+    page.CreateCompatibleBitmap(500, 300);
+    printer.SelectObject(&page);
+    CopyChartPicture(printer, dcMem, picture);
+    const QImage stretched = page.Image();
+    EXPECT_EQ(stretched.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(stretched.pixel(190, 90), qRgb(255, 255, 255));
+    EXPECT_EQ(stretched.pixel(210, 110), qRgb(0, 0, 0));
+    EXPECT_EQ(stretched.pixel(399, 199), qRgb(0, 0, 0));
+    EXPECT_EQ(stretched.pixel(401, 201), qRgb(0, 0, 0)) << "untouched beyond the picture";
+}
+
+}  // namespace
