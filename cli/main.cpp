@@ -42,7 +42,12 @@ int main(int argc, char** argv)
 
     if (options.chartPath) {
         // Fonts need a GUI application; the file must not depend on any display.
+        // Qt's own chatter (no runtime folder, ...) would bury our one-line errors.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtFatalMsg)
+                std::fprintf(stderr, "rezonix-plot: %s\n", qPrintable(message));
+        });
         QGuiApplication app(argc, argv);
         std::string ratio = options.ratio;
         std::string quality = options.quality;

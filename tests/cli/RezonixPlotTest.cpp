@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <sstream>
 
 #include "chart/ResponseModel.h"
+#include "platform/MulDiv.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -104,6 +106,13 @@ TEST(RezonixPlot, ErrorsNameTheProblemAndLeaveNoFile)
         {{"--ratio"}, 2, "--ratio"},
         {{"--csv"}, 2, "--csv"},
         {{"--csv", dir.filePath("no/such/folder/out.csv").toStdString()}, 1, "out.csv"},
+        {{"--size", "0x500", "-o", dir.filePath("a.png").toStdString()}, 2, "0x500"},
+        {{"--size", "1000x", "-o", dir.filePath("a.png").toStdString()}, 2, "1000x"},
+        {{"--size", "1000*500"}, 2, "1000*500"},
+        {{"--size", "99999x500"}, 2, "99999x500"},
+        {{"-o", dir.filePath("chart.bmp").toStdString()}, 2, "chart.bmp"},
+        {{"-o", dir.filePath("no/such/folder/chart.png").toStdString()}, 1, "chart.png"},
+        {{"-o", dir.filePath("no/such/folder/chart.pdf").toStdString()}, 1, "chart.pdf"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Plot(c.args);
@@ -116,14 +125,87 @@ TEST(RezonixPlot, ErrorsNameTheProblemAndLeaveNoFile)
     QDir(dir.path()).mkdir("taken");
     const ProgramRun taken = Plot({"--csv", dir.filePath("taken").toStdString()});
     EXPECT_EQ(taken.exitCode, 1);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"taken"});
+    QDir(dir.path()).mkdir("taken.svg");
+    const ProgramRun takenChart = Plot({"-o", dir.filePath("taken.svg").toStdString()});
+    EXPECT_EQ(takenChart.exitCode, 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"taken", "taken.svg"}));
+}
+
+// The PNG is the picture the window shows: 1000 x 500 pixels of the fixed
+// 96 dpi screen, the chart's origin on pixel (38, 481), y up at 0.1 mm a unit.
+TEST(RezonixPlot, PngHoldsThePictureOfTheWindow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chart.png");
+    const ProgramRun run = Plot({"-o", path.toStdString()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.size(), QSize(1000, 500));
+    image = image.convertToFormat(QImage::Format_RGB32);
+
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    for (const QPoint p : {QPoint(0, 0), QPoint(999, 0), QPoint(999, 499), QPoint(0, 499), QPoint(800, 200)})
+        EXPECT_EQ(image.pixel(p), white) << p.x() << "," << p.y();
+
+    // The line g = 0.1 is one pixel wide in column 38, the base line lies on row 481.
+    EXPECT_EQ(image.pixel(38, 292), black);
+    EXPECT_EQ(image.pixel(37, 292), white);
+    EXPECT_EQ(image.pixel(39, 292), white);
+    EXPECT_EQ(image.pixel(300, 481), black);
+    EXPECT_EQ(image.pixel(38, 481), black);
+
+    // Every sample's point is blue, but for those on the curve's last pixel:
+    // a line leaves out its end point.
+    constexpr int step = 305;  // ((1324 - 100) / 2 / 2) / 5 * 5
+    const ResponseSweep sweep = SweepResponse(5, 0.4);
+    const auto pixelOf = [&](const ResponseSample& sample) {
+        const int x = FreqToX(sample.g);
+        const int y = static_cast<int>(sample.h * step * 2);
+        return QPoint(38 + platform::MulDiv(x, 1920, 5080), 481 - platform::MulDiv(y, 1080, 2860));
+    };
+    const QPoint end = pixelOf(sweep.samples.back());
+    EXPECT_EQ(end, QPoint(596, 336));
+    int checked = 0;
+    for (std::size_t i = 0; i < sweep.samples.size(); ++i) {
+        const QPoint pixel = pixelOf(sweep.samples[i]);
+        if (pixel == end)
+            continue;
+        ASSERT_EQ(image.pixel(pixel), blue) << "sample " << i << " at " << pixel.x() << "," << pixel.y();
+        ++checked;
+    }
+    EXPECT_GT(checked, 2800);
+}
+
+TEST(RezonixPlot, VectorFilesHaveThePicturesSizeInMillimetres)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"chart.svg", "chart.pdf"}) {
+        const QString path = dir.filePath(name);
+        const ProgramRun run = Plot({"-o", path.toStdString(), "--size", "1000x500"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (QByteArray(name).endsWith(".svg")) {
+            EXPECT_TRUE(bytes.contains("width=\"264.6mm\" height=\"132.4mm\"")) << name;
+            EXPECT_TRUE(bytes.contains("Fmin = 0.494Fr")) << "text stays text";
+        } else {
+            EXPECT_TRUE(bytes.startsWith("%PDF")) << name;
+            EXPECT_TRUE(bytes.contains("/MediaBox [0 0 750")) << "264.6 mm is 750 pt";
+        }
+    }
 }
 
 TEST(RezonixPlot, HelpDescribesTheOptions)
 {
     const ProgramRun run = Plot({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--ratio", "--quality", "--csv", "--summary"})
+    for (const char* option : {"--ratio", "--quality", "--csv", "--summary", "--output", "--size"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
