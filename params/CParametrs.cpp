@@ -1,9 +1,11 @@
 #include "params/CParametrs.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 
@@ -20,6 +22,16 @@ struct DialogBaseUnits {
     int x;
     int y;
 };
+
+// "MS Shell Dlg", 8 points, on Linux: Liberation Sans has the metrics of the
+// Windows sans-serif faces, so the template's texts fit its rectangles.
+QFont DialogFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(8);
+    font.setWeight(QFont::Normal);
+    return font;
+}
 
 DialogBaseUnits BaseUnitsOf(const QFont& font)
 {
@@ -60,6 +72,8 @@ CParametrs::CParametrs(QWidget* parent)
     : QDialog(parent), m_strRatio(kDefaultRatio), m_strQuality(kDefaultQuality), m_ui(new Ui::CParametrs)
 {
     m_ui->setupUi(this);
+    // The template's own font, as the dialog manager sets it whatever the desktop's.
+    setFont(DialogFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Texts from the file may be longer than a line edit takes by default.
     m_ui->ratioEdit->setMaxLength(INT_MAX);
@@ -77,6 +91,13 @@ void CParametrs::ApplyDialogUnits()
                              static_cast<QWidget*>(m_ui->qualityLabel), static_cast<QWidget*>(m_ui->ratioLabel),
                              static_cast<QWidget*>(m_ui->ratioEdit), static_cast<QWidget*>(m_ui->qualityEdit)})
         control->setGeometry(ToPixels(control->geometry(), base));
+    // Fonts here are a few pixels wider than the template was made for: a label
+    // grows to its text rather than losing its last letter.
+    for (QLabel* label : {m_ui->qualityLabel, m_ui->ratioLabel}) {
+        const int room = m_ui->ratioEdit->x() - label->x();
+        label->resize(std::clamp(label->sizeHint().width(), label->width(), std::max(room, label->width())),
+                      label->height());
+    }
     setFixedSize(client.size());
 }
 

@@ -67,8 +67,10 @@ TEST_F(CParametrsTest, TemplateTextsAndDefaults)
     EXPECT_TRUE(Button(&m_dlg, "okButton")->isDefault());
     EXPECT_EQ(Button(&m_dlg, "cancelButton")->text(), QStringLiteral("Отмена"));
     QStringList labels;
-    for (QLabel* label : m_dlg.findChildren<QLabel*>())
+    for (QLabel* label : m_dlg.findChildren<QLabel*>()) {
         labels << label->text();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "cut: " << label->text().toStdString();
+    }
     labels.sort();
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Добротность контура"), QStringLiteral("Отношение Lm/Lr")}));
     EXPECT_EQ(RatioEdit(&m_dlg)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
