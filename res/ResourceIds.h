@@ -36,6 +36,17 @@ enum ResourceId : int {
     AFX_IDS_IDLEMESSAGE = 57345,
     AFX_IDS_SCMAXIMIZE = 61187,
     AFX_IDS_PREVIEW_CLOSE = 61445,
+    AFX_IDS_ONEPAGE = 61446,
+    AFX_IDS_TWOPAGE = 61447,
+
+    // The print preview's toolbar buttons.
+    AFX_ID_PREVIEW_CLOSE = 58112,
+    AFX_ID_PREVIEW_NUMPAGE = 58113,
+    AFX_ID_PREVIEW_NEXT = 58114,
+    AFX_ID_PREVIEW_PREV = 58115,
+    AFX_ID_PREVIEW_PRINT = 58116,
+    AFX_ID_PREVIEW_ZOOMIN = 58117,
+    AFX_ID_PREVIEW_ZOOMOUT = 58118,
 
     // Texts of the application framework, in English.
     AFX_IDS_OPENFILE = 61440,

@@ -1,0 +1,43 @@
+#include "app/print/PrintDialogs.h"
+
+#include <QAbstractPrintDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "res/StringTable.h"
+
+bool PrintDialogs::ExecPrintDialog(QPrinter& printer, QWidget* owner)
+{
+    QPrintDialog dialog(&printer, owner);
+    // All pages or a range; no selection, no current page.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, 65535);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintDialogs::ExecPrintSetupDialog(QPrinter& printer, QWidget* owner)
+{
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString PrintDialogs::AskOutputFile(const QString& suggested, QWidget* owner)
+{
+    QFileDialog dialog(owner, LoadString(AFX_IDS_SAVEFILE), suggested, QStringLiteral("*"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void PrintDialogs::ShowMessage(const QString& text, QWidget* owner)
+{
+    QMessageBox box(QMessageBox::Warning, LoadString(AFX_IDS_APP_TITLE), text, QMessageBox::Ok, owner);
+    box.exec();
+}
