@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRezonixDoc.h"
 #include "app/MaximisedStart.h"
+#include "app/document/QtFileCommandUi.h"
 #include "chart/CRezonixView.h"
 #include "res/StringTable.h"
 
@@ -42,6 +43,7 @@ bool CRezonixApp::InitInstance(const QStringList& args)
 
 void CRezonixApp::ExitInstance()
 {
+    m_pDocTemplate.reset();
     delete m_pMainWnd;
     delete m_pDocument;
 }
@@ -65,7 +67,7 @@ bool CRezonixApp::ProcessShellCommand()
     case CommandLineInfo::FileOpen:
     case CommandLineInfo::FilePrint:
     case CommandLineInfo::FilePrintTo:
-        // Opening and printing the named file come with the file and printing work.
+        // The named file is opened as the document; printing it comes with the printing work.
         return CreateFirstDocument();
     }
     return false;
@@ -79,11 +81,21 @@ bool CRezonixApp::CreateFirstDocument()
     m_pMainWnd = new CMainFrame;
     m_pView = new CRezonixView;
     m_pMainWnd->SetView(m_pView);
+    m_pDocument->SetFileUi(std::make_unique<QtFileCommandUi>(m_pMainWnd));
+    m_pDocTemplate = std::make_unique<SingleDocTemplate>(*m_pDocument, m_pMainWnd, [view = m_pView] {
+        if (view)
+            view->OnInitialUpdate();
+    });
     ConnectCommands();
 
     connect(m_pDocument, &CRezonixDoc::TitleChanged, m_pMainWnd, &CMainFrame::OnUpdateFrameTitle);
-    if (!m_pDocument->OnNewDocument())
+    // The first picture waits for the maximised frame, below.
+    if (!m_pDocTemplate->OpenDocumentFile(m_cmdInfo.m_strFileName, false)) {
+        // Already reported; the window was never shown.
+        ExitInstance();
+        m_nStartStatus = 1;
         return false;
+    }
 
     CenterWindow(m_pMainWnd);
     auto* start = new MaximisedStart(m_pMainWnd, [view = m_pView] {
@@ -129,8 +141,15 @@ void CRezonixApp::OnAppExit()
         m_pMainWnd->close();
 }
 
-void CRezonixApp::OnFileNew() {}
+void CRezonixApp::OnFileNew()
+{
+    m_pDocTemplate->OpenDocumentFile(QString());
+}
 
-void CRezonixApp::OnFileOpen() {}
+void CRezonixApp::OnFileOpen()
+{
+    if (const auto chosen = m_pDocument->FileUi().ChooseFileToOpen())
+        m_pDocTemplate->OpenDocumentFile(*chosen);
+}
 
 void CRezonixApp::OnFilePrintSetup() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -7,6 +9,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRezonixDoc.h"
 #include "app/CommandLineInfo.h"
+#include "app/document/SingleDocTemplate.h"
 #include "chart/CRezonixView.h"
 
 // Start-up, the command line, the commands the application owns, and the
@@ -19,8 +22,10 @@ public:
     ~CRezonixApp() override;
 
     // args as QCoreApplication::arguments() gives them, the program first.
-    // False: the run ends here, without a window.
+    // False: the run ends here, without a window, with StartStatus().
     bool InitInstance(const QStringList& args);
+    // 0 for a start the command line ended at once; 1 when its file could not be opened.
+    int StartStatus() const { return m_nStartStatus; }
     // Closes the document: the frame and the view go, the view saves the parameters.
     void ExitInstance();
 
@@ -32,9 +37,9 @@ public:
 public slots:
     void OnAppAbout();
     void OnAppExit();
-    // The file and printer commands arrive with the file and printing work.
     void OnFileNew();
     void OnFileOpen();
+    // Print setup arrives with the printing work.
     void OnFilePrintSetup();
 
 private:
@@ -46,4 +51,6 @@ private:
     QPointer<CRezonixDoc> m_pDocument;
     QPointer<CMainFrame> m_pMainWnd;
     QPointer<CRezonixView> m_pView;
+    std::unique_ptr<SingleDocTemplate> m_pDocTemplate;
+    int m_nStartStatus = 0;
 };

@@ -1,31 +1,16 @@
 #include "app/CRezonixDoc.h"
 
-#include <QFileInfo>
+CRezonixDoc::CRezonixDoc(QObject* parent) : Document(parent) {}
 
-#include "res/StringTable.h"
-
-CRezonixDoc::CRezonixDoc(QObject* parent) : QObject(parent) {}
+CRezonixDoc::~CRezonixDoc() = default;
 
 bool CRezonixDoc::OnNewDocument()
 {
-    m_strPathName.clear();
-    SetTitle(LoadString(AFX_IDS_UNTITLED));
-    return true;
+    return Document::OnNewDocument();
 }
 
-void CRezonixDoc::SetTitle(const QString& title)
+// Nothing to store and nothing to load.
+void CRezonixDoc::Serialize(DocumentArchive& ar)
 {
-    m_strTitle = title;
-    emit TitleChanged(m_strTitle);
+    (void)ar;
 }
-
-void CRezonixDoc::SetPathName(const QString& pathName)
-{
-    m_strPathName = QFileInfo(pathName).absoluteFilePath();
-    SetTitle(QFileInfo(pathName).fileName());
-}
-
-// Saving the (empty) document comes with the file commands.
-void CRezonixDoc::OnFileSave() {}
-
-void CRezonixDoc::OnFileSaveAs() {}

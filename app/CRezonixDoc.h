@@ -1,33 +1,18 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "app/document/Document.h"
 
-// The document carries no data: a title for the caption and, once a file has
-// been opened or saved, its path. The file commands land here as they come.
-class CRezonixDoc : public QObject {
+// The program's document carries no data: the chart lives in the view and the
+// parameter file. It gives the caption its title, and Save writes an empty file.
+class CRezonixDoc : public Document {
     Q_OBJECT
 
 public:
     explicit CRezonixDoc(QObject* parent = nullptr);
+    ~CRezonixDoc() override;
 
-    // A new document is "Untitled" and has no path.
-    bool OnNewDocument();
+    bool OnNewDocument() override;
 
-    const QString& GetTitle() const { return m_strTitle; }
-    void SetTitle(const QString& title);
-    const QString& GetPathName() const { return m_strPathName; }
-    // Also takes the file's name as the title.
-    void SetPathName(const QString& pathName);
-
-public slots:
-    void OnFileSave();
-    void OnFileSaveAs();
-
-signals:
-    void TitleChanged(const QString& title);
-
-private:
-    QString m_strTitle;
-    QString m_strPathName;
+protected:
+    void Serialize(DocumentArchive& ar) override;
 };

@@ -38,8 +38,11 @@ private:
     {
         if (answers.empty())
             return std::nullopt;
-        auto answer = answers.front();
+        const bool bCancel = !answers.front().has_value();
+        const QString name = answers.front().value_or(QString());
         answers.pop_front();
-        return answer;
+        if (bCancel)
+            return std::nullopt;
+        return name;
     }
 };
