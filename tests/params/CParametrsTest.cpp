@@ -221,6 +221,8 @@ TEST(ParameterSaveFailureBox, ShowsTheFileErrorOnceWithStopIcon)
 
 int main(int argc, char** argv)
 {
+    // Headless even when CTest lists the cases, which it does without the test environment.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
