@@ -81,6 +81,8 @@ QAction* CMainFrame::CommandAction(int id, const QString& text)
     action->setStatusTip(CommandPrompt(id));
     // The text after the tab shows the key; the menu must not add it again.
     action->setShortcutVisibleInContextMenu(false);
+    // Connected before any handler: the menu has closed by the time a command runs.
+    connect(action, &QAction::triggered, this, &CMainFrame::ShowIdleMessage);
     m_actions[id] = action;
     return action;
 }
@@ -119,9 +121,10 @@ void CMainFrame::CreateStatusBar()
     ShowIdleMessage();
 }
 
+// Queued: a closing menu clears its highlighted item's prompt after it says so.
 void CMainFrame::WatchMenu(QMenu* menu)
 {
-    connect(menu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleMessage);
+    connect(menu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleMessage, Qt::QueuedConnection);
 }
 
 void CMainFrame::SetMessageText(const QString& text)
@@ -149,6 +152,6 @@ bool CMainFrame::event(QEvent* event)
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == menuBar() && event->type() == QEvent::Leave && !QApplication::activePopupWidget())
-        ShowIdleMessage();
+        QMetaObject::invokeMethod(this, &CMainFrame::ShowIdleMessage, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }

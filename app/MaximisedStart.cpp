@@ -19,7 +19,10 @@ MaximisedStart::MaximisedStart(QWidget* window, std::function<void()> onMaximise
 
 void MaximisedStart::Show()
 {
+    // Exposure is told to the native window, sizes to the widget.
+    m_window->winId();
     m_window->installEventFilter(this);
+    m_window->windowHandle()->installEventFilter(this);
     m_window->showMaximized();
     QTimer::singleShot(kWindowManagerGraceMs, this, &MaximisedStart::Finish);
     Check();
@@ -64,5 +67,7 @@ void MaximisedStart::Finish()
         return;
     m_done = true;
     m_window->removeEventFilter(this);
+    if (QWindow* handle = m_window->windowHandle())
+        handle->removeEventFilter(this);
     m_onMaximised();
 }

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "AppFixture.h"
+#include "app/CAboutDlg.h"
+#include "res/ResourceIds.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+using StartUpTest = StartedApp;
+
+TEST_F(StartUpTest, StartsMaximisedWithTheChartFillingTheClientArea)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = m_app.MainFrame();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->frameGeometry().size(), frame->screen()->availableGeometry().size());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Vexel - Untitled"));
+    EXPECT_EQ(frame->StatusText(), QStringLiteral("Готов"));
+
+    const CRezonixView* view = m_app.View();
+    const QSize client = view->viewport()->size() * view->devicePixelRatio();
+    EXPECT_EQ(QSize(view->m_bmpPicture.GetSize().cx, view->m_bmpPicture.GetSize().cy), client);
+    EXPECT_GT(view->m_sizePicture.cx, 0);
+}
+
+struct ParameterFileCase {
+    const char* name;
+    QByteArray before;  // "<missing>": no file
+    std::string ratio;
+    std::string quality;
+    QByteArray after;
+};
+
+class StartUpWithFileTest : public StartedApp, public ::testing::WithParamInterface<ParameterFileCase> {};
+
+// The texts are loaded when the view is created and saved when it goes; a
+// malformed file never stops the start.
+TEST_P(StartUpWithFileTest, LoadsAndSavesTheTexts)
+{
+    const ParameterFileCase& c = GetParam();
+    if (c.before != "<missing>")
+        WriteAll(FilePath("parameters.ini"), c.before);
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app.View()->m_strRatio, c.ratio);
+    EXPECT_EQ(m_app.View()->m_strQuality, c.quality);
+
+    m_app.ExitInstance();
+    EXPECT_EQ(ReadAll(FilePath("parameters.ini")).toHex(' '), c.after.toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartUpWithFileTest,
+    ::testing::Values(
+        ParameterFileCase{"NoFile", "<missing>", "5", "0.4", QByteArray("\x03" "0.4" "\x01" "5", 6)},
+        ParameterFileCase{"Saved", QByteArray("\x04" "0.25" "\x01" "7", 7), "7", "0.25",
+                          QByteArray("\x04" "0.25" "\x01" "7", 7)},
+        ParameterFileCase{"BothEmpty", QByteArray("\x00\x00", 2), "", "", QByteArray("\x00\x00", 2)},
+        ParameterFileCase{"SecondPrefixMissing", QByteArray("\x00", 1), "5", "",
+                          QByteArray("\x00\x01" "5", 3)},
+        ParameterFileCase{"ContentTooShort", QByteArray("\x0A" "0.123", 6), "5", "0.4",
+                          QByteArray("\x03" "0.4" "\x01" "5", 6)}),
+    [](const ::testing::TestParamInfo<ParameterFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpTest, AboutBoxIsCentredOnTheMainWindowAndClosesEveryWay)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = m_app.MainFrame();
+
+    const std::function<void(QDialog*)> closers[] = {
+        [](QDialog* dlg) { QTest::keyClick(dlg, Qt::Key_Return); },
+        [](QDialog* dlg) { QTest::keyClick(dlg, Qt::Key_Escape); },
+        [](QDialog* dlg) { dlg->findChild<QPushButton*>()->click(); },
+        [](QDialog* dlg) { dlg->close(); },
+    };
+    for (const auto& close : closers) {
+        bool seen = false;
+        WhenModal([&](QWidget* modal) {
+            auto* dlg = qobject_cast<CAboutDlg*>(modal);
+            ASSERT_NE(dlg, nullptr);
+            seen = true;
+            EXPECT_EQ(dlg->windowTitle(), QStringLiteral("О программе"));
+            const auto* ok = dlg->findChild<QPushButton*>();
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+            EXPECT_TRUE(ok->isDefault());
+            bool named = false;
+            for (const QLabel* label : dlg->findChildren<QLabel*>())
+                named = named || label->text() == QStringLiteral("Vexel");
+            EXPECT_TRUE(named);
+            const QPoint offset = dlg->frameGeometry().center() - frame->frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 2);
+            close(dlg);
+        });
+        frame->Action(ID_APP_ABOUT)->trigger();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(StartUpTest, ExitClosesTheWindowAndSaves)
+{
+    ASSERT_TRUE(Start());
+    m_app.MainFrame()->Action(ID_APP_EXIT)->trigger();
+    EXPECT_FALSE(m_app.MainFrame()->isVisible());
+    m_app.ExitInstance();
+    EXPECT_EQ(m_app.MainFrame(), nullptr);
+    EXPECT_TRUE(QFile::exists(FilePath("parameters.ini")));
+}
+
+struct SwitchCase {
+    const char* name;
+    QStringList args;
+    bool starts;
+    bool showsUnregistered;
+};
+
+class StartUpSwitchTest : public StartedApp, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(StartUpSwitchTest, EndsOrStartsAsTheSwitchSays)
+{
+    const SwitchCase& c = GetParam();
+    QString shown;
+    if (c.showsUnregistered) {
+        WhenModal([&shown](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Vexel"));
+            box->accept();
+        });
+    }
+    EXPECT_EQ(Start(c.args), c.starts);
+    EXPECT_EQ(m_app.MainFrame() != nullptr, c.starts);
+    if (c.showsUnregistered) {
+        EXPECT_EQ(shown, QStringLiteral(
+                             "System registry entries have been removed and the INI file (if any) was deleted."));
+    }
+    if (!c.starts) {
+        EXPECT_FALSE(QFile::exists(FilePath("parameters.ini"))) << "ending at once saves nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, StartUpSwitchTest,
+    ::testing::Values(SwitchCase{"Register", {"/Register"}, false, false},
+                      SwitchCase{"Regserver", {"-regserver"}, false, false},
+                      SwitchCase{"Unregister", {"/Unregister"}, false, true},
+                      SwitchCase{"UnregisterEmbedded", {"/Embedding", "/Unregserver"}, false, false},
+                      SwitchCase{"Embedding", {"/Embedding"}, true, false},
+                      SwitchCase{"Automation", {"/Automation"}, true, false},
+                      SwitchCase{"Dde", {"/dde"}, true, false},
+                      SwitchCase{"Unknown", {"/nosuchswitch"}, true, false}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# End to end, as a user would: start Rezonix in an empty folder under Xvfb and
+# openbox, set the quality to 0,25 in "Параметры", leave through Файл > Выход,
+# and check the file's bytes and that the next start shows the same texts.
+# Usage: rezonix_e2e.sh REZONIX SCREENGRAB
+set -euo pipefail
+
+rezonix=$1
+screengrab=$2
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipping"
+  exit 77
+fi
+for tool in openbox xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  "$screengrab" "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/rezonix-e2e-failure.png" || true
+  exit 1
+}
+
+# A display nobody uses.
+display=""
+for n in $(seq 70 150); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display"
+
+Xvfb "$display" -screen 0 1280x800x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+export QT_QPA_PLATFORM=xcb
+mkdir "$work/run"
+cd "$work/run"
+
+# xdotool waits at most this long for a window.
+wait_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named $1"
+}
+wait_gone() {
+  for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  fail "rezonix did not end"
+}
+
+start_rezonix() {
+  "$rezonix" >>"$work/rezonix.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  wait_window '^Vexel - Untitled$'
+  sleep 1  # the first picture comes once the window is maximised
+}
+
+open_parameters() {
+  xdotool key alt+Cyrillic_ef
+  sleep 0.3
+  xdotool key Right Return
+  wait_window '^Параметры$'
+  sleep 0.3
+}
+
+exit_through_menu() {
+  xdotool key alt+Cyrillic_ef
+  sleep 0.3
+  xdotool key Cyrillic_yeru
+  wait_gone "$app"
+}
+
+# First run: change the quality, confirm with Enter.
+start_rezonix
+open_parameters
+xdotool key Tab Tab Tab ctrl+a
+xdotool type --delay 50 '0,25'
+xdotool key Return
+sleep 0.5
+"$screengrab" "$work/after-change.png" || fail "no screenshot"
+exit_through_menu
+
+expected='04 30 2e 32 35 01 35'
+actual=$(od -An -tx1 parameters.ini | xargs)
+[ "$actual" = "$expected" ] || fail "parameters.ini holds '$actual', expected '$expected'"
+
+# Second run: the dialog opens with the saved texts, so confirming it at once
+# (Enter: OK) must write the same bytes again.
+start_rezonix
+open_parameters
+"$screengrab" "$work/second-run.png" || fail "no screenshot"
+xdotool key Return
+sleep 0.3
+exit_through_menu
+
+actual=$(od -An -tx1 parameters.ini | xargs)
+[ "$actual" = "$expected" ] || fail "after a second run parameters.ini holds '$actual'"
+
+# Where a person wants to look at the screens afterwards.
+if [ -n "${REZONIX_E2E_SHOTS:-}" ]; then
+  mkdir -p "$REZONIX_E2E_SHOTS" && cp "$work"/*.png "$REZONIX_E2E_SHOTS"/
+fi
+echo "rezonix end to end: ok"
