@@ -1,0 +1,84 @@
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "chart/ChartPicture.h"
+#include "chart/DrawChart.h"
+#include "chart/ResponseModel.h"
+#include "platform/MemorySurface.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr DeviceCaps kScreen{1920, 1080, 508, 286};
+
+// The whole chart into a maximised window's picture, at the defaults.
+void BM_DrawChartDefaults(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, 1920, 1000, kScreen);
+    std::string ratio = "5", quality = "0.4", label;
+    for (auto _ : state) {
+        DrawChart(dcMem, sizePicture, ratio, quality, label);
+        benchmark::DoNotOptimize(bmpPicture.Image().constBits());
+    }
+}
+BENCHMARK(BM_DrawChartDefaults)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Its parts: the labels alone (measure and draw), and the curve alone.
+void BM_LabelsOnly(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    CreateChartPicture(dcMem, bmpPicture, 1920, 1000, kScreen);
+    Font font;
+    font.CreateFontA(35, 0, 0, 0, FW_SEMIBOLD, false, false, false, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    Font* old = dcMem.SelectObject(&font);
+    const std::string texts[] = {"Fr", "0.1Fr", "0.5Fr", "2Fr", "3Fr", "0.0", "0.5", "1.0", "1.5", "2.0",
+                                 " Fmin = 0.494Fr "};
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            const Size extent = dcMem.GetTextExtent(text);
+            dcMem.DrawText(text, Rect{0, 100, extent.cx, 100 - extent.cy}, DT_CENTER);
+        }
+        // Selecting the font again is part of every run of the chart.
+        dcMem.SelectObject(old);
+        dcMem.SelectObject(&font);
+    }
+    dcMem.SelectObject(old);
+}
+BENCHMARK(BM_LabelsOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_CurveOnly(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    CreateChartPicture(dcMem, bmpPicture, 1920, 1000, kScreen);
+    dcMem.SetViewportOrg(38, 900);
+    const ResponseSweep sweep = SweepResponse(5, 0.4);
+    Pen pen(PS_SOLID, 3, RGB(0, 0, 255));
+    Pen* old = dcMem.SelectObject(&pen);
+    for (auto _ : state) {
+        dcMem.MoveTo(0, 0);
+        for (const ResponseSample& s : sweep.samples)
+            dcMem.LineTo(FreqToX(s.g), static_cast<int>(s.h * 1270));
+        dcMem.MoveTo(0, 0);
+        benchmark::DoNotOptimize(bmpPicture.Image().constBits());
+    }
+    dcMem.SelectObject(old);
+}
+BENCHMARK(BM_CurveOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
