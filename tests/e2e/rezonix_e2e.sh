@@ -2,6 +2,7 @@
 # End to end, as a user would: start Rezonix in an empty folder under Xvfb and
 # openbox, set the quality to 0,25 in "Параметры", leave through Файл > Выход,
 # and check the file's bytes and that the next start shows the same texts.
+# Then start it with a file to open, and with one that cannot be opened.
 # Usage: rezonix_e2e.sh REZONIX SCREENGRAB
 set -euo pipefail
 
@@ -46,7 +47,13 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 1
+# Qt asks what the window manager supports when it connects: let openbox be up first.
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+sleep 0.5
 
 export QT_QPA_PLATFORM=xcb
 mkdir "$work/run"
@@ -66,6 +73,14 @@ start_rezonix() {
   app=$!
   pids+=("$app")
   wait_window '^Vexel - Untitled$'
+  local window
+  window=$(xdotool search --onlyvisible --name '^Vexel - Untitled$' | head -1)
+  for _ in $(seq 1 100); do
+    xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_HORZ && break
+    sleep 0.1
+  done
+  xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || fail "the main window is not maximised"
+  xdotool windowactivate --sync "$window"
   sleep 1  # the first picture comes once the window is maximised
 }
 
@@ -109,6 +124,33 @@ exit_through_menu
 
 actual=$(od -An -tx1 parameters.ini | xargs)
 [ "$actual" = "$expected" ] || fail "after a second run parameters.ini holds '$actual'"
+
+# A file named on the command line is the document: its name in the caption,
+# and not a byte of it read or changed.
+printf 'not a chart' >SOMEFILE
+"$rezonix" SOMEFILE >>"$work/rezonix.log" 2>&1 &
+app=$!
+pids+=("$app")
+wait_window '^Vexel - SOMEFILE$'
+sleep 1
+exit_through_menu
+[ "$(cat SOMEFILE)" = 'not a chart' ] || fail "opening SOMEFILE changed it"
+
+# A file that cannot be opened is reported in a box of its own, the main
+# window never shows, and the run ends with a failure status.
+"$rezonix" missing >>"$work/rezonix.log" 2>&1 &
+app=$!
+pids+=("$app")
+wait_window '^Vexel$'
+"$screengrab" "$work/missing-file.png" || fail "no screenshot"
+if xdotool search --onlyvisible --name '^Vexel - ' >/dev/null 2>&1; then
+  fail "the main window showed for a file that cannot be opened"
+fi
+xdotool search --onlyvisible --name '^Vexel$' windowactivate --sync key Return
+wait_gone "$app"
+status=0
+wait "$app" || status=$?
+[ "$status" -ne 0 ] || fail "a file that cannot be opened ended the run with status 0"
 
 # Where a person wants to look at the screens afterwards.
 if [ -n "${REZONIX_E2E_SHOTS:-}" ]; then
