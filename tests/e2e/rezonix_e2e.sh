@@ -84,19 +84,34 @@ start_rezonix() {
   sleep 1  # the first picture comes once the window is maximised
 }
 
+# xdotool maps a Cyrillic keysym onto a spare key just before pressing it; a
+# press that arrives before Qt has read the new map is lost, so try again.
 open_parameters() {
-  xdotool key alt+Cyrillic_ef
-  sleep 0.3
-  xdotool key Right Return
-  wait_window '^Параметры$'
-  sleep 0.3
+  for _ in 1 2 3; do
+    xdotool key alt+Cyrillic_ef
+    sleep 0.3
+    xdotool key Right Return
+    if timeout 3 xdotool search --sync --onlyvisible --name '^Параметры$' >/dev/null; then
+      sleep 0.3
+      return 0
+    fi
+    xdotool key Escape Escape
+  done
+  fail "no window named Параметры"
 }
 
 exit_through_menu() {
-  xdotool key alt+Cyrillic_ef
-  sleep 0.3
-  xdotool key Cyrillic_yeru
+  for _ in 1 2 3; do
+    xdotool key alt+Cyrillic_ef
+    sleep 0.3
+    xdotool key Cyrillic_yeru
+    for _ in $(seq 1 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null || break
+    xdotool key Escape Escape
+  done
   wait_gone "$app"
+  # The next start's window may get the same X id; openbox must be done with this one.
+  sleep 2
 }
 
 # First run: change the quality, confirm with Enter.
