@@ -161,7 +161,13 @@ wait_window '^Vexel$'
 if xdotool search --onlyvisible --name '^Vexel - ' >/dev/null 2>&1; then
   fail "the main window showed for a file that cannot be opened"
 fi
-xdotool search --onlyvisible --name '^Vexel$' windowactivate --sync key Return
+# OK closes the box; the focus may take a moment to reach it, so try a few times.
+for _ in $(seq 1 10); do
+  kill -0 "$app" 2>/dev/null || break
+  box=$(xdotool search --onlyvisible --name '^Vexel$' 2>/dev/null | head -1) || true
+  [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return 2>/dev/null || true
+  sleep 0.5
+done
 wait_gone "$app"
 status=0
 wait "$app" || status=$?
