@@ -26,19 +26,25 @@ AnsiCodePage CodePageFromCodeset(const std::string& codeset)
 {
     const std::string name = Canonical(codeset);
     AnsiCodePage page;
-    page.codeset = codeset.empty() ? std::string("ANSI_X3.4-1968") : codeset;
-    if (name == "UTF8")
+    page.codeset = codeset;
+    if (name == "UTF8") {
         page.number = kCodePageUtf8;
-    else if (name == "SHIFTJIS" || name == "SJIS" || name == "CP932" || name == "WINDOWS31J")
+    } else if (name == "ANSIX3.41968" || name == "ASCII" || name == "USASCII" || name.empty()) {
+        // The "C" locale of a bare session: plain ASCII could not even hold the
+        // chart's own Russian labels, so take UTF-8, as the desktop around it does.
+        page.number = kCodePageUtf8;
+        page.codeset = "UTF-8";
+    } else if (name == "SHIFTJIS" || name == "SJIS" || name == "CP932" || name == "WINDOWS31J") {
         page.number = kCodePageShiftJis;
-    else if (name == "GBK" || name == "GB2312" || name == "CP936" || name == "GB18030" || name == "EUCCN")
+    } else if (name == "GBK" || name == "GB2312" || name == "CP936" || name == "GB18030" || name == "EUCCN") {
         page.number = kCodePageGbk;
-    else if (name == "EUCKR" || name == "CP949" || name == "UHC")
+    } else if (name == "EUCKR" || name == "CP949" || name == "UHC") {
         page.number = kCodePageUhc;
-    else if (name == "BIG5" || name == "BIG5HKSCS" || name == "CP950")
+    } else if (name == "BIG5" || name == "BIG5HKSCS" || name == "CP950") {
         page.number = kCodePageBig5;
-    else
+    } else {
         page.number = kCodePageSingleByte;
+    }
     return page;
 }
 

@@ -15,12 +15,16 @@ TEST(AnsiCodePage, MapsLocaleCodesetsToCodePages)
         {"GB2312", platform::kCodePageGbk},       {"EUC-KR", platform::kCodePageUhc},
         {"BIG5", platform::kCodePageBig5},        {"BIG5-HKSCS", platform::kCodePageBig5},
         {"ISO-8859-1", platform::kCodePageSingleByte}, {"KOI8-R", platform::kCodePageSingleByte},
-        {"ANSI_X3.4-1968", platform::kCodePageSingleByte},
     };
     for (const auto& c : cases) {
         const platform::AnsiCodePage page = platform::CodePageFromCodeset(c.codeset);
         EXPECT_EQ(page.number, c.number) << c.codeset;
         EXPECT_EQ(page.codeset, c.codeset);
+    }
+    // The bare "C" locale's ASCII reads and writes as UTF-8.
+    for (const char* ascii : {"ANSI_X3.4-1968", "ASCII", ""}) {
+        EXPECT_EQ(platform::CodePageFromCodeset(ascii).number, platform::kCodePageUtf8) << ascii;
+        EXPECT_EQ(platform::CodePageFromCodeset(ascii).codeset, "UTF-8") << ascii;
     }
 }
 
