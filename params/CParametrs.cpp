@@ -4,54 +4,17 @@
 #include <climits>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 
 #include "params/ParameterDefaults.h"
 #include "platform/AnsiText.h"
+#include "platform/DialogUnits.h"
 #include "res/ResourceIds.h"
 #include "ui_parameters.h"
 
 namespace {
-
-// Dialog units: a quarter of the font's average character width across, an
-// eighth of its height down.
-struct DialogBaseUnits {
-    int x;
-    int y;
-};
-
-// "MS Shell Dlg", 8 points, on Linux: Liberation Sans has the metrics of the
-// Windows sans-serif faces, so the template's texts fit its rectangles.
-QFont DialogFont()
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSize(8);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-DialogBaseUnits BaseUnitsOf(const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    const int alphabetWidth = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return {(alphabetWidth / 26 + 1) / 2, metrics.height()};
-}
-
-// Rounded to the nearest pixel, as the dialog manager does.
-int ToPixels(int units, int base, int perBase)
-{
-    return (units * base + perBase / 2) / perBase;
-}
-
-QRect ToPixels(const QRect& units, DialogBaseUnits base)
-{
-    return {ToPixels(units.x(), base.x, 4), ToPixels(units.y(), base.y, 8), ToPixels(units.width(), base.x, 4),
-            ToPixels(units.height(), base.y, 8)};
-}
 
 // Without a parent the main window owns the dialog, as the framework chooses.
 QWidget* DefaultOwner(const QWidget* dialog)
@@ -73,7 +36,7 @@ CParametrs::CParametrs(QWidget* parent)
 {
     m_ui->setupUi(this);
     // The template's own font, as the dialog manager sets it whatever the desktop's.
-    setFont(DialogFont());
+    setFont(platform::DialogTemplateFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Texts from the file may be longer than a line edit takes by default.
     m_ui->ratioEdit->setMaxLength(INT_MAX);
@@ -85,12 +48,11 @@ CParametrs::~CParametrs() = default;
 
 void CParametrs::ApplyDialogUnits()
 {
-    const DialogBaseUnits base = BaseUnitsOf(font());
-    const QRect client = ToPixels(QRect(QPoint(), geometry().size()), base);
+    const QRect client = platform::DialogUnitsToPixels(QRect(QPoint(), geometry().size()), font());
     for (QWidget* control : {static_cast<QWidget*>(m_ui->okButton), static_cast<QWidget*>(m_ui->cancelButton),
                              static_cast<QWidget*>(m_ui->qualityLabel), static_cast<QWidget*>(m_ui->ratioLabel),
                              static_cast<QWidget*>(m_ui->ratioEdit), static_cast<QWidget*>(m_ui->qualityEdit)})
-        control->setGeometry(ToPixels(control->geometry(), base));
+        control->setGeometry(platform::DialogUnitsToPixels(control->geometry(), font()));
     // Fonts here are a few pixels wider than the template was made for: a label
     // grows to its text rather than losing its last letter.
     for (QLabel* label : {m_ui->qualityLabel, m_ui->ratioLabel}) {
