@@ -1,7 +1,10 @@
 #include "app/CRezonixApp.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include "app/CAboutDlg.h"
@@ -9,6 +12,8 @@
 #include "app/CRezonixDoc.h"
 #include "app/MaximisedStart.h"
 #include "app/document/QtFileCommandUi.h"
+#include "app/print/PrintServices.h"
+#include "app/print/PrintSetupCommand.h"
 #include "chart/CRezonixView.h"
 #include "res/StringTable.h"
 
@@ -43,9 +48,12 @@ bool CRezonixApp::InitInstance(const QStringList& args)
 
 void CRezonixApp::ExitInstance()
 {
+    if (m_pView)
+        m_pView->ClosePrintPreview();
     m_pDocTemplate.reset();
     delete m_pMainWnd;
     delete m_pDocument;
+    m_previewPages.WriteAtExit();
 }
 
 bool CRezonixApp::ProcessShellCommand()
@@ -65,10 +73,16 @@ bool CRezonixApp::ProcessShellCommand()
         // No shell command ever arrives by DDE here: an ordinary start.
     case CommandLineInfo::FileNew:
     case CommandLineInfo::FileOpen:
+        if (!CreateFirstDocument())
+            return false;
+        ShowMainWindow();
+        return true;
     case CommandLineInfo::FilePrint:
     case CommandLineInfo::FilePrintTo:
-        // The named file is opened as the document; printing it comes with the printing work.
-        return CreateFirstDocument();
+        // The run ends once the file has printed; the main window is never shown.
+        if (CreateFirstDocument())
+            PrintFromCommandLine();
+        return false;
     }
     return false;
 }
@@ -81,6 +95,7 @@ bool CRezonixApp::CreateFirstDocument()
     m_pMainWnd = new CMainFrame;
     m_pView = new CRezonixView;
     m_pMainWnd->SetView(m_pView);
+    GivePrintServices();
     m_pDocument->SetFileUi(std::make_unique<QtFileCommandUi>(m_pMainWnd));
     m_pDocTemplate = std::make_unique<SingleDocTemplate>(*m_pDocument, m_pMainWnd, [view = m_pView] {
         if (view)
@@ -96,14 +111,53 @@ bool CRezonixApp::CreateFirstDocument()
         m_nStartStatus = 1;
         return false;
     }
+    return true;
+}
 
+void CRezonixApp::SetPrintDialogs(std::unique_ptr<PrintDialogs> dialogs)
+{
+    m_pPrintDialogs = std::move(dialogs);
+    GivePrintServices();
+}
+
+void CRezonixApp::GivePrintServices()
+{
+    if (!m_pView)
+        return;
+    PrintServices print;
+    print.m_pSettings = &m_printerSettings;
+    print.m_pPreviewPages = &m_previewPages;
+    print.m_pDialogs = m_pPrintDialogs.get();
+    print.documentTitle = [doc = m_pDocument] { return doc ? doc->GetTitle() : QString(); };
+    if (m_cmdInfo.m_nShellCommand == CommandLineInfo::FilePrintTo)
+        print.m_strPrinterName = m_cmdInfo.m_strPrinterName;
+    m_pView->SetPrintServices(std::move(print));
+}
+
+void CRezonixApp::ShowMainWindow()
+{
     CenterWindow(m_pMainWnd);
     auto* start = new MaximisedStart(m_pMainWnd, [view = m_pView] {
         if (view)
             view->OnInitialUpdate();
     });
     start->Show();
-    return true;
+}
+
+// "p" and "pt": the hidden frame takes the size it would have maximised, so
+// that the picture does too, and the view prints it without a dialog.
+void CRezonixApp::PrintFromCommandLine()
+{
+    m_pMainWnd->resize(m_pMainWnd->screen()->availableGeometry().size());
+    if (QLayout* layout = m_pMainWnd->layout())
+        layout->activate();
+    // A hidden widget holds its resize events back, and the view places its
+    // viewport on one.
+    QResizeEvent resized(m_pView->size(), m_pView->size());
+    QCoreApplication::sendEvent(m_pView, &resized);
+    m_pView->OnInitialUpdate();
+    if (!m_pView->OnFilePrintDirect())
+        m_nStartStatus = 1;
 }
 
 // Who answers which command: the view first, then the document, then the application.
@@ -152,4 +206,7 @@ void CRezonixApp::OnFileOpen()
         m_pDocTemplate->OpenDocumentFile(*chosen);
 }
 
-void CRezonixApp::OnFilePrintSetup() {}
+void CRezonixApp::OnFilePrintSetup()
+{
+    PrintSetupCommand::Run(m_printerSettings, *m_pPrintDialogs, m_pMainWnd);
+}

@@ -10,10 +10,14 @@
 #include "app/CRezonixDoc.h"
 #include "app/CommandLineInfo.h"
 #include "app/document/SingleDocTemplate.h"
+#include "app/print/CPreviewPages.h"
+#include "app/print/CPrinterSettings.h"
+#include "app/print/PrintDialogs.h"
 #include "chart/CRezonixView.h"
 
 // Start-up, the command line, the commands the application owns, and the
-// end of the run. Owns the document and the main window.
+// end of the run. Owns the document, the main window and the printer settings
+// that print, preview, print setup and page setup share.
 class CRezonixApp : public QObject {
     Q_OBJECT
 
@@ -24,27 +28,35 @@ public:
     // args as QCoreApplication::arguments() gives them, the program first.
     // False: the run ends here, without a window, with StartStatus().
     bool InitInstance(const QStringList& args);
-    // 0 for a start the command line ended at once; 1 when its file could not be opened.
+    // 0 for a start the command line ended at once, its print included; 1 when
+    // its file could not be opened or its print did not go out.
     int StartStatus() const { return m_nStartStatus; }
-    // Closes the document: the frame and the view go, the view saves the parameters.
+    // Closes a print preview, then the document: the frame and the view go, the
+    // view saves the parameters. Last, the preview's page count if it was switched.
     void ExitInstance();
 
     CMainFrame* MainFrame() const { return m_pMainWnd; }
     CRezonixDoc* Document() const { return m_pDocument; }
     CRezonixView* View() const { return m_pView; }
     const CommandLineInfo& CommandLine() const { return m_cmdInfo; }
+    CPrinterSettings& PrinterSettings() { return m_printerSettings; }
+    CPreviewPages& PreviewPages() { return m_previewPages; }
+    // Tests answer the print dialogs themselves.
+    void SetPrintDialogs(std::unique_ptr<PrintDialogs> dialogs);
 
 public slots:
     void OnAppAbout();
     void OnAppExit();
     void OnFileNew();
     void OnFileOpen();
-    // Print setup arrives with the printing work.
     void OnFilePrintSetup();
 
 private:
     bool ProcessShellCommand();
     bool CreateFirstDocument();
+    void GivePrintServices();
+    void ShowMainWindow();
+    void PrintFromCommandLine();
     void ConnectCommands();
 
     CommandLineInfo m_cmdInfo;
@@ -53,4 +65,7 @@ private:
     QPointer<CRezonixView> m_pView;
     std::unique_ptr<SingleDocTemplate> m_pDocTemplate;
     int m_nStartStatus = 0;
+    CPrinterSettings m_printerSettings;
+    CPreviewPages m_previewPages;
+    std::unique_ptr<PrintDialogs> m_pPrintDialogs = std::make_unique<PrintDialogs>();
 };

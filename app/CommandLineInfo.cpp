@@ -4,7 +4,10 @@ CommandLineInfo CommandLineInfo::Parse(const QStringList& args)
 {
     CommandLineInfo info;
     for (const QString& arg : args) {
-        if (arg.startsWith(QLatin1Char('/')) || arg.startsWith(QLatin1Char('-')))
+        // An absolute path ("/home/u/a.rzx") is a file name, not a switch: a
+        // switch name never holds a further '/'.
+        const bool path = arg.startsWith(QLatin1Char('/')) && arg.indexOf(QLatin1Char('/'), 1) > 0;
+        if (!path && (arg.startsWith(QLatin1Char('/')) || arg.startsWith(QLatin1Char('-'))))
             info.ParseSwitch(arg.mid(1));
         else
             info.ParseArgument(arg);

@@ -6,6 +6,7 @@
 // What the command line asks for, read left to right: a switch starts with '/'
 // or '-'; the first other argument is the file name and only "pt" takes more
 // (printer, driver, port). A later switch overrides an earlier shell command.
+// An absolute path is a file name: no switch holds a second '/'.
 class CommandLineInfo {
 public:
     enum ShellCommand {

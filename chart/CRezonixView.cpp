@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include <QMainWindow>
 #include <QPainter>
 #include <QScrollBar>
+
+#include "app/print/CPreviewView.h"
+#include "app/print/CPrintInfo.h"
+#include "app/print/PageSetupCommand.h"
+#include "app/print/PrintJob.h"
 
 #include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
@@ -93,13 +99,89 @@ void CRezonixView::OnParameters()
     viewport()->update();
 }
 
-void CRezonixView::OnFilePageSetup() {}
+bool CRezonixView::OnPreparePrinting(CPrintInfo& info)
+{
+    return PrintJob::DoPreparePrinting(info);
+}
 
-void CRezonixView::OnFilePrint() {}
+void CRezonixView::OnBeginPrinting(QPrinter&, CPrintInfo&) {}
 
-void CRezonixView::OnFilePrintDirect() {}
+void CRezonixView::OnEndPrinting(QPrinter&, CPrintInfo&) {}
 
-void CRezonixView::OnFilePrintPreview() {}
+// The page starts as the screen's surface does before OnDraw: MM_TEXT, origin (0, 0).
+void CRezonixView::OnPrint(QPainter& page, const platform::DeviceCaps& caps, CPrintInfo&)
+{
+    platform::PaintDeviceSurface dc(page, caps);
+    OnDraw(dc);
+}
+
+void CRezonixView::SetPrintServices(PrintServices services)
+{
+    m_print = std::move(services);
+}
+
+CPreviewView* CRezonixView::PrintPreview() const
+{
+    return m_pPreview;
+}
+
+void CRezonixView::ClosePrintPreview()
+{
+    if (!m_pPreview)
+        return;
+    CPreviewView* preview = m_pPreview;
+    preview->Close();
+    // Closing only schedules its deletion, and the event loop may be over.
+    delete preview;
+}
+
+void CRezonixView::OnFilePageSetup()
+{
+    if (m_print.m_pSettings)
+        PageSetupCommand::Run(*m_print.m_pSettings, window());
+}
+
+bool CRezonixView::OnFilePrint()
+{
+    return RunPrintJob(NewPrintInfo());
+}
+
+bool CRezonixView::OnFilePrintDirect()
+{
+    CPrintInfo info = NewPrintInfo();
+    info.m_bDirect = true;
+    info.m_strPrinterName = m_print.m_strPrinterName;
+    return RunPrintJob(std::move(info));
+}
+
+void CRezonixView::OnFilePrintPreview()
+{
+    auto* frame = qobject_cast<QMainWindow*>(window());
+    // A second preview would take the first one's place as "the view".
+    if (!m_print.m_pSettings || !m_print.m_pPreviewPages || !frame || m_pPreview)
+        return;
+    m_pPreview = CPreviewView::OnFilePrintPreview(*frame, *this, NewPrintInfo(), *m_print.m_pPreviewPages,
+                                                  [this] { OnFilePrint(); });
+    if (m_pPreview)
+        connect(m_pPreview, &CPreviewView::closed, this, [this] { m_pPreview = nullptr; });
+}
+
+CPrintInfo CRezonixView::NewPrintInfo() const
+{
+    CPrintInfo info;
+    info.m_pSettings = m_print.m_pSettings;
+    info.m_pDialogs = m_print.m_pDialogs;
+    info.m_pOwner = window();
+    return info;
+}
+
+bool CRezonixView::RunPrintJob(CPrintInfo info)
+{
+    if (!m_print.m_pSettings)
+        return false;
+    const QString title = m_print.documentTitle ? m_print.documentTitle() : QString();
+    return PrintJob::OnFilePrint(*this, info, title);
+}
 
 void CRezonixView::paintEvent(QPaintEvent*)
 {

@@ -3,7 +3,11 @@
 #include <string>
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QSize>
+
+#include "app/print/CPrintView.h"
+#include "app/print/PrintServices.h"
 
 #include "params/CParametrs.h"
 #include "platform/Bitmap.h"
@@ -14,12 +18,13 @@
 namespace platform {
 class Surface;
 }
+class CPreviewView;
 
 // The main window's one view. It owns the off-screen picture the chart is
 // drawn into, the two parameter texts and their dialog. The chart is drawn
 // only when the picture is created and after the parameters change; painting
-// copies the finished picture.
-class CRezonixView : public QAbstractScrollArea {
+// copies the finished picture, and so do printing and print preview.
+class CRezonixView : public QAbstractScrollArea, public CPrintView {
     Q_OBJECT
 
 public:
@@ -36,6 +41,20 @@ public:
     // The screen's nominal resolution, in device pixels.
     platform::DeviceCaps ScreenCaps() const;
 
+    // Printing: the standard preparation, nothing around the job, and the
+    // page drawn by OnDraw from the printable area's top-left corner.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    void OnBeginPrinting(QPrinter& printer, CPrintInfo& info) override;
+    void OnEndPrinting(QPrinter& printer, CPrintInfo& info) override;
+    void OnPrint(QPainter& page, const platform::DeviceCaps& caps, CPrintInfo& info) override;
+
+    // Until the application gives these, the print commands do nothing.
+    void SetPrintServices(PrintServices services);
+    // The preview standing in the frame for this view, or nullptr.
+    CPreviewView* PrintPreview() const;
+    // Gives the frame its view back; at exit, before the frame goes.
+    void ClosePrintPreview();
+
     platform::MemorySurface m_dcMem;
     platform::Bitmap m_bmpPicture;
     std::string m_strLabel;
@@ -46,10 +65,10 @@ public:
 
 public slots:
     void OnParameters();
-    // Printing arrives with the printing commands.
     void OnFilePageSetup();
-    void OnFilePrint();
-    void OnFilePrintDirect();
+    // True when the page went out.
+    bool OnFilePrint();
+    bool OnFilePrintDirect();
     void OnFilePrintPreview();
 
 protected:
@@ -65,6 +84,11 @@ private:
     void UpdateScrollBars();
     qreal PixelRatio() const;
 
+    CPrintInfo NewPrintInfo() const;
+    bool RunPrintJob(CPrintInfo info);
+
     QSize m_totalSize;
     bool m_bDestroyed = false;
+    PrintServices m_print;
+    QPointer<CPreviewView> m_pPreview;
 };

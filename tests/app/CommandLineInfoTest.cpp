@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Dde", {"/dde"}, CLI::FileDDE},
         CommandLineCase{"DdeIsCaseSensitive", {"/DDE"}, CLI::FileNew},
         CommandLineCase{"OtherSwitchIgnored", {"/x", "--verbose", "a"}, CLI::FileOpen, false, false, "a"},
-        CommandLineCase{"BareSlashIgnored", {"/"}, CLI::FileNew}),
+        CommandLineCase{"BareSlashIgnored", {"/"}, CLI::FileNew},
+        CommandLineCase{"AbsolutePathIsAFile", {"/p", "/tmp/a.rzx"}, CLI::FilePrint, false, false, "/tmp/a.rzx"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "PdfPage.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -55,6 +56,32 @@ QList<PdfImage> PdfImages(const QString& pdf)
         images << image;
     }
     return images;
+}
+
+QRectF PdfImagePlace(const QString& pdf)
+{
+    // pdftohtml gives whole units at its largest zoom; the page's width in
+    // those units and in points gives their size.
+    QTemporaryDir dir;
+    Run(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-zoom"), QStringLiteral("3"),
+                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                      QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))});
+    QFile file(dir.filePath(QStringLiteral("page.xml")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString xml = QString::fromUtf8(file.readAll());
+    static const QRegularExpression pageWidth(QStringLiteral("<page [^>]*width=\"(\\d+)\""));
+    static const QRegularExpression image(
+        QStringLiteral("<image top=\"(-?\\d+)\" left=\"(-?\\d+)\" width=\"(\\d+)\" height=\"(\\d+)\""));
+    static const QRegularExpression pointsWide(QStringLiteral("^([0-9.]+) x"));
+    const QRegularExpressionMatch w = pageWidth.match(xml);
+    const QRegularExpressionMatch m = image.match(xml);
+    const QRegularExpressionMatch pts = pointsWide.match(InfoField(pdf, QStringLiteral("Page size")));
+    if (!w.hasMatch() || !m.hasMatch() || !pts.hasMatch() || w.captured(1).toDouble() <= 0)
+        return {};
+    const double mmPerUnit = pts.captured(1).toDouble() / w.captured(1).toDouble() * 25.4 / 72;
+    return QRectF(m.captured(2).toDouble() * mmPerUnit, m.captured(1).toDouble() * mmPerUnit,
+                  m.captured(3).toDouble() * mmPerUnit, m.captured(4).toDouble() * mmPerUnit);
 }
 
 QRect PdfInkBox(const QString& pdf)

@@ -1,0 +1,18 @@
+#include "app/print/PrintSetupCommand.h"
+
+#include <QPrinter>
+
+#include "app/print/CPrinterSettings.h"
+#include "app/print/PrintDialogs.h"
+
+bool PrintSetupCommand::Run(CPrinterSettings& settings, PrintDialogs& dialogs, QWidget* owner)
+{
+    // A cancelled dialog must leave the current settings as they were.
+    const QPrinter* current = settings.GetPrinterDeviceDefaults();
+    std::unique_ptr<QPrinter> printer =
+        current ? CPrinterSettings::Copy(*current) : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!dialogs.ExecPrintSetupDialog(*printer, owner))
+        return false;
+    settings.Replace(*printer);
+    return true;
+}
