@@ -1,6 +1,8 @@
 #include "app/print/CPreviewView.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QStatusTipEvent>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -127,6 +129,9 @@ void CPreviewView::Close()
         m_frame->setCentralWidget(m_chartView);
         m_chartView->show();
         m_chartView->setFocus();
+        // The close button's prompt would otherwise stay: the frame is idle again.
+        // Posted, so it comes after the button's own leave.
+        QCoreApplication::postEvent(m_frame, new QStatusTipEvent(LoadString(AFX_IDS_IDLEMESSAGE)));
     }
     m_frame = nullptr;
     hide();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -66,6 +68,8 @@ TEST_F(PrintCommandsTest, PreviewStandsInForTheViewUntilClosed)
     EXPECT_EQ(frame->centralWidget(), m_app.View());
     EXPECT_FALSE(m_app.View()->isHidden());
     EXPECT_EQ(m_app.View()->PrintPreview(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->StatusText(), QStringLiteral("Готов"));
 
     // And it opens again at once.
     Command(ID_FILE_PRINT_PREVIEW);
