@@ -10,30 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/TempFolderTest.h"
 #include "app/document/DocumentFileAccess.h"
 
 namespace {
 
-class DocumentFileAccess : public ::testing::Test {
-protected:
-    QString PathOf(const QString& name) const { return m_dir.filePath(name); }
-
-    QString MakeFile(const QString& name, const QByteArray& content) const
-    {
-        QFile file(PathOf(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
-    }
-
-    static QByteArray ContentOf(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
-
-    QTemporaryDir m_dir;
-};
+class DocumentFileAccess : public TempFolderTest {};
 
 // A serialize step that, like the document's, touches nothing but notes its direction.
 struct SerializeSpy {

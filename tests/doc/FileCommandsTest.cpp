@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "support/TempFolderTest.h"
 #include "app/document/Document.h"
 #include "app/document/SingleDocTemplate.h"
 #include "FakeFileCommandUi.h"
@@ -33,7 +34,7 @@ protected:
     }
 };
 
-class FileCommands : public ::testing::Test {
+class FileCommands : public TempFolderTest {
 protected:
     FileCommands()
     {
@@ -44,22 +45,6 @@ protected:
         m_initialUpdates = 0;
     }
 
-    QString PathOf(const QString& name) const { return m_dir.filePath(name); }
-
-    QString MakeFile(const QString& name, const QByteArray& content) const
-    {
-        QFile file(PathOf(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
-    }
-
-    static QByteArray ContentOf(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
-
     void ExpectState(const QString& title, const QString& path, const char* where) const
     {
         EXPECT_EQ(m_doc.GetTitle(), title) << where;
@@ -67,7 +52,6 @@ protected:
         EXPECT_FALSE(m_doc.IsModified()) << where;
     }
 
-    QTemporaryDir m_dir;
     EmptyDocument m_doc;
     FakeFileCommandUi* m_ui = nullptr;
     QWidget m_frame;
