@@ -14,7 +14,7 @@
 #include "app/document/QtFileCommandUi.h"
 #include "app/print/PrintServices.h"
 #include "app/print/PrintSetupCommand.h"
-#include "chart/CRezonixView.h"
+#include "app/view/CRezonixView.h"
 #include "res/StringTable.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/print/CPreviewPages.h"
 #include "app/print/CPrinterSettings.h"
 #include "app/print/PrintDialogs.h"
-#include "chart/CRezonixView.h"
+#include "app/view/CRezonixView.h"
 
 // Start-up, the command line, the commands the application owns, and the
 // end of the run. Owns the document, the main window and the printer settings

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 
 #include "AppFixture.h"
-#include "chart/ScreenDeviceCaps.h"
+#include "app/view/ScreenDeviceCaps.h"
 #include "params/CParametrs.h"
 #include "res/ResourceIds.h"
 

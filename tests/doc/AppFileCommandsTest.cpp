@@ -15,7 +15,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRezonixApp.h"
 #include "app/CRezonixDoc.h"
-#include "chart/CRezonixView.h"
+#include "app/view/CRezonixView.h"
 #include "FakeFileCommandUi.h"
 #include "res/ResourceIds.h"
 

@@ -12,7 +12,7 @@
 #include "PdfPage.h"
 #include "app/print/CPrinterSettings.h"
 #include "app/print/PrinterDeviceCaps.h"
-#include "chart/ScreenDeviceCaps.h"
+#include "app/view/ScreenDeviceCaps.h"
 #include "support/RunProgram.h"
 
 // End to end on the real CUPS "PDF" queue, the default printer: "rezonix -p

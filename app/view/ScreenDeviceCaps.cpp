@@ -1,4 +1,4 @@
-#include "chart/ScreenDeviceCaps.h"
+#include "app/view/ScreenDeviceCaps.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "chart/CRezonixView.h"
+#include "app/view/CRezonixView.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@
 
 #include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
-#include "chart/ScreenDeviceCaps.h"
+#include "app/view/ScreenDeviceCaps.h"
 #include "params/EditParameters.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterSaveFailureBox.h"
