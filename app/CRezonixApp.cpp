@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
@@ -16,6 +17,10 @@
 #include "app/print/PrintSetupCommand.h"
 #include "app/view/CRezonixView.h"
 #include "res/StringTable.h"
+
+// QT_LOGGING_RULES="rezonix.start.debug=true" tells how the first picture came
+// about and where it lies in the window, in device pixels.
+Q_LOGGING_CATEGORY(lcStart, "rezonix.start", QtWarningMsg)
 
 namespace {
 
@@ -137,9 +142,17 @@ void CRezonixApp::GivePrintServices()
 void CRezonixApp::ShowMainWindow()
 {
     CenterWindow(m_pMainWnd);
-    auto* start = new MaximisedStart(m_pMainWnd, [view = m_pView] {
-        if (view)
-            view->OnInitialUpdate();
+    auto* start = new MaximisedStart(m_pMainWnd, [view = m_pView](MaximisedStart::How how) {
+        if (!view)
+            return;
+        view->OnInitialUpdate();
+        const qreal ratio = view->devicePixelRatioF();
+        const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
+        qCDebug(lcStart).nospace() << "first picture "
+                                   << (how == MaximisedStart::How::Maximised ? "maximised" : "grace-over") << " "
+                                   << view->m_bmpPicture.GetSize().cx << "x" << view->m_bmpPicture.GetSize().cy
+                                   << " at " << qRound(at.x() * ratio) << "," << qRound(at.y() * ratio)
+                                   << " ratio " << ratio;
     });
     start->Show();
 }

@@ -1,7 +1,6 @@
 #include "app/MaximisedStart.h"
 
 #include <QEvent>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -12,7 +11,7 @@ constexpr int kWindowManagerGraceMs = 3000;
 
 }  // namespace
 
-MaximisedStart::MaximisedStart(QWidget* window, std::function<void()> onMaximised)
+MaximisedStart::MaximisedStart(QWidget* window, std::function<void(How)> onMaximised)
     : QObject(window), m_window(window), m_onMaximised(std::move(onMaximised))
 {
 }
@@ -23,8 +22,9 @@ void MaximisedStart::Show()
     m_window->winId();
     m_window->installEventFilter(this);
     m_window->windowHandle()->installEventFilter(this);
+    m_restoredSize = m_window->size();
     m_window->showMaximized();
-    QTimer::singleShot(kWindowManagerGraceMs, this, &MaximisedStart::Finish);
+    QTimer::singleShot(kWindowManagerGraceMs, this, [this] { Finish(How::GraceOver); });
     Check();
 }
 
@@ -34,7 +34,6 @@ bool MaximisedStart::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Resize:
-    case QEvent::Move:
     case QEvent::Show:
     case QEvent::Expose:
     case QEvent::WindowStateChange:
@@ -48,20 +47,20 @@ bool MaximisedStart::eventFilter(QObject* watched, QEvent* event)
 
 void MaximisedStart::Check()
 {
-    if (IsAtMaximisedSize())
-        Finish();
+    if (IsMaximised())
+        Finish(How::Maximised);
 }
 
-bool MaximisedStart::IsAtMaximisedSize() const
+// The state is what the window system last said (asked for until it answers),
+// so the size must have moved off the restored one too: that is the answer.
+bool MaximisedStart::IsMaximised() const
 {
     const QWindow* handle = m_window->windowHandle();
-    if (!m_window->isVisible() || !m_window->isMaximized() || !handle || !handle->isExposed())
-        return false;
-    const QScreen* screen = m_window->screen();
-    return screen && m_window->frameGeometry().size() == screen->availableGeometry().size();
+    return m_window->isVisible() && handle && handle->isExposed()
+        && (handle->windowStates() & Qt::WindowMaximized) && m_window->size() != m_restoredSize;
 }
 
-void MaximisedStart::Finish()
+void MaximisedStart::Finish(How how)
 {
     if (m_done)
         return;
@@ -69,5 +68,5 @@ void MaximisedStart::Finish()
     m_window->removeEventFilter(this);
     if (QWindow* handle = m_window->windowHandle())
         handle->removeEventFilter(this);
-    m_onMaximised();
+    m_onMaximised(how);
 }

@@ -3,18 +3,24 @@
 #include <functional>
 
 #include <QObject>
+#include <QSize>
 
 class QWidget;
 
-// Shows a window maximised and calls back once, when the window has reached
-// its maximised size. Qt learns that size from the window manager only after
-// the first show, so the first picture waits for it. A window manager that
+// Shows a window maximised and calls back once, when the window manager has
+// maximised it: the window says it is maximised, it is exposed, and its size
+// is no longer the one it had before showing. Qt learns that size from the
+// window manager only after the first show, so the first picture waits for it.
+// The window's own state is asked, not the screen's work area: Wayland tells
+// clients no work area, and panels make the two differ. A window manager that
 // never maximises gets the callback after a grace period, at whatever size.
 class MaximisedStart : public QObject {
     Q_OBJECT
 
 public:
-    MaximisedStart(QWidget* window, std::function<void()> onMaximised);
+    enum class How { Maximised, GraceOver };
+
+    MaximisedStart(QWidget* window, std::function<void(How)> onMaximised);
 
     void Show();
 
@@ -23,10 +29,11 @@ protected:
 
 private:
     void Check();
-    bool IsAtMaximisedSize() const;
-    void Finish();
+    bool IsMaximised() const;
+    void Finish(How how);
 
     QWidget* m_window;
-    std::function<void()> m_onMaximised;
+    std::function<void(How)> m_onMaximised;
+    QSize m_restoredSize;
     bool m_done = false;
 };

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig locales
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils weston qt6-wayland
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   clang libclang-rt-14-dev
 )
