@@ -44,6 +44,8 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--summary") {
             options.summary = true;
         } else if (arg == "--ratio") {
@@ -101,8 +103,14 @@ std::string PlotUsage()
            "  -o, --output FILE  write the chart: .png as the window shows it, .svg or .pdf\n"
            "                   as vector drawings at the picture's size in millimetres\n"
            "  --size WxH       the picture in pixels of a 96 dpi screen (default 1000x500)\n"
-           "  --help           show this text\n"
+           "  -h, --help       show this text\n"
+           "  --version        show the program's version\n"
            "\n"
            "Without --csv or -o, --summary is printed.\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
+}
+
+std::string PlotVersion()
+{
+    return "rezonix-plot " REZONIX_VERSION "\n";
 }

@@ -16,6 +16,7 @@ struct PlotOptions {
     int chartHeight = 500;
     bool summary = false;
     bool help = false;
+    bool version = false;
 };
 
 struct PlotOptionsResult {
@@ -26,3 +27,6 @@ struct PlotOptionsResult {
 PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args);
 
 std::string PlotUsage();
+
+// "rezonix-plot 1.0": the version the build was given.
+std::string PlotVersion();

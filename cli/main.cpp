@@ -34,6 +34,10 @@ int main(int argc, char** argv)
         std::fputs(PlotUsage().c_str(), stdout);
         return kOk;
     }
+    if (options.version) {
+        std::fputs(PlotVersion().c_str(), stdout);
+        return kOk;
+    }
     if (options.paramsPath) {
         std::string error;
         if (!ReadParameterTexts(*options.paramsPath, options.ratio, options.quality, error))

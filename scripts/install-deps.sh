@@ -11,6 +11,7 @@ packages=(
   xvfb openbox xdotool x11-utils weston qt6-wayland
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -205,8 +205,22 @@ TEST(RezonixPlot, HelpDescribesTheOptions)
 {
     const ProgramRun run = Plot({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--ratio", "--quality", "--csv", "--summary", "--output", "--size"})
+    for (const char* option : {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    const ProgramRun shortForm = Plot({"-h"});
+    EXPECT_EQ(shortForm.exitCode, 0);
+    EXPECT_EQ(shortForm.out, run.out);
+}
+
+// The version comes from the build; it wins over any work asked for beside it.
+TEST(RezonixPlot, VersionIsTheBuildsOwn)
+{
+    QTemporaryDir dir;
+    const ProgramRun run = Plot({"--version", "--csv", dir.filePath("sweep.csv").toStdString()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "rezonix-plot " REZONIX_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(QFile::exists(dir.filePath("sweep.csv")));
 }
 
 }  // namespace
