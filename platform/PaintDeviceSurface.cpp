@@ -1,5 +1,7 @@
 #include "platform/PaintDeviceSurface.h"
 
+#include <cstdlib>
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
@@ -33,6 +35,22 @@ QRect DeviceRect(Point a, Point b)
     const int left = std::min(a.x, b.x);
     const int top = std::min(a.y, b.y);
     return QRect(left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top);
+}
+
+QRect ToQRect(const Rect& rect)
+{
+    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// A logical rectangle in device pixels, anchored on its top-left pixel. A
+// picture's own logical size stands for all of its pixels: converted back and
+// forth it may be a pixel off where one unit is more than one pixel.
+QRect PictureDeviceRect(const Surface& surface, const QImage* picture, int x, int y, int width, int height)
+{
+    QRect rect = ToQRect(surface.DeviceRectOf(x, y, width, height));
+    if (picture && surface.DPtoLP({picture->width(), picture->height()}) == Size{std::abs(width), std::abs(height)})
+        rect.setSize(picture->size());
+    return rect;
 }
 
 }  // namespace
@@ -97,18 +115,19 @@ void PaintDeviceSurface::EndPainting()
     m_painter = nullptr;
 }
 
+// The lines held back were drawn with the pen current until now.
 Pen* PaintDeviceSurface::SelectObject(Pen* pen)
 {
+    FlushLines();
     Pen* previous = Surface::SelectObject(pen);
-    if (previous) {
-        FlushLines();
+    if (previous)
         m_penDirty = true;
-    }
     return previous;
 }
 
 Font* PaintDeviceSurface::SelectObject(Font* font)
 {
+    FlushLines();
     Font* previous = Surface::SelectObject(font);
     if (previous)
         m_fontDirty = true;
@@ -167,6 +186,9 @@ void PaintDeviceSurface::ApplyFont()
     font.setUnderline(logFont.underline);
     font.setStrikeOut(logFont.strikeOut);
     font.setStyleStrategy(QFont::NoAntialias);
+    // Said outright: left to the defaults, hinting goes off whenever the
+    // screen is scaled, and the same chart would get other glyphs.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     QPaintDevice* device = m_painter ? m_painter->device() : nullptr;
     if (logFont.height > 0) {
         // A positive height asks for the cell: the largest size whose ascent
@@ -184,6 +206,12 @@ void PaintDeviceSurface::ApplyFont()
         font.setPixelSize(HeightToDevice(logFont.height == 0 ? 13 : -logFont.height));
     }
     m_qfont = font;
+}
+
+const QFont& PaintDeviceSurface::TextFont()
+{
+    ApplyFont();
+    return m_qfont;
 }
 
 bool PaintDeviceSurface::LineTo(int x, int y)
@@ -217,7 +245,7 @@ bool PaintDeviceSurface::PatBlt(int x, int y, int width, int height, std::uint32
     FlushLines();
     if (!m_painter || rop != PATCOPY)
         return false;
-    m_painter->fillRect(DeviceRect(LogicalToDevice(x, y), LogicalToDevice(x + width, y + height)), kWhite);
+    m_painter->fillRect(PictureDeviceRect(*this, SelectedImage(), x, y, width, height), kWhite);
     return true;
 }
 
@@ -261,6 +289,16 @@ bool PaintDeviceSurface::BitBlt(int x, int y, int width, int height, const Surfa
     const QImage* image = source.SelectedImage();
     if (!m_painter || !image || rop != SRCCOPY || width == 0 || height == 0)
         return false;
+    const bool mirrored = (source.GetMapMode() == MM_TEXT) != (GetMapMode() == MM_TEXT);
+    if (HasSameScale(source) && !mirrored) {
+        // The same pixels on both sides: copied one for one, never resampled.
+        const QRect from = PictureDeviceRect(source, image, xSrc, ySrc, width, height);
+        const QRect to = ToQRect(DeviceRectOf(x, y, width, height));
+        if (from.isEmpty())
+            return false;
+        m_painter->drawImage(to.topLeft(), *image, from);
+        return true;
+    }
     const Point s0 = source.LogicalToDevice(xSrc, ySrc);
     const Point s1 = source.LogicalToDevice(xSrc + width, ySrc + height);
     const Point d0 = LogicalToDevice(x, y);

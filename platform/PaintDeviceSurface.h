@@ -27,6 +27,10 @@ public:
     void End();
     bool IsActive() const;
 
+    // The Qt font that texts in the current font are drawn in, at this scale.
+    const QFont& TextFont();
+
+    // Lines held back are drawn first, with the pen or font they were made with.
     Pen* SelectObject(Pen* pen) override;
     Font* SelectObject(Font* font) override;
     using Surface::SelectObject;

@@ -1,5 +1,6 @@
 #include "platform/Surface.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -120,6 +121,31 @@ Point Surface::LogicalToDevice(Point point) const
     const Size viewport = ViewportExt();
     return {m_viewportOrg.x + ScaleRounded(point.x, viewport.cx, window.cx),
             m_viewportOrg.y + ScaleRounded(point.y, viewport.cy, window.cy)};
+}
+
+Rect Surface::DeviceRectOf(int x, int y, int width, int height) const
+{
+    const Point a = LogicalToDevice(x, y);
+    const Point b = LogicalToDevice(x + width, y + height);
+    const Size extent = LPtoDP({std::abs(width), std::abs(height)});
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    return {left, top, left + extent.cx, top + extent.cy};
+}
+
+bool Surface::HasSameScale(const Surface& other) const
+{
+    const auto same = [](int viewport1, int window1, int viewport2, int window2) {
+        return static_cast<std::int64_t>(std::abs(viewport1)) * std::abs(window2)
+            == static_cast<std::int64_t>(std::abs(viewport2)) * std::abs(window1);
+    };
+    const Size window = WindowExt();
+    const Size viewport = ViewportExt();
+    const Size otherWindow = other.WindowExt();
+    const Size otherViewport = other.ViewportExt();
+    return window.cx != 0 && window.cy != 0 && otherWindow.cx != 0 && otherWindow.cy != 0
+        && same(viewport.cx, window.cx, otherViewport.cx, otherWindow.cx)
+        && same(viewport.cy, window.cy, otherViewport.cy, otherWindow.cy);
 }
 
 int Surface::PenWidthToDevice(int logicalWidth) const

@@ -43,6 +43,14 @@ public:
     // A logical point to its device pixel, origin and sign included.
     Point LogicalToDevice(Point point) const;
     Point LogicalToDevice(int x, int y) const { return LogicalToDevice(Point{x, y}); }
+    // The device pixels a logical rectangle (a corner, a width and a height of
+    // either sign) covers, as left, top, right, bottom with top < bottom: the
+    // corner nearest the device origin is converted as a point and the size as
+    // an extent. One rounding per axis, so a rectangle converted from w device
+    // pixels is w pixels again on a device of its scale, wherever it lies.
+    Rect DeviceRectOf(int x, int y, int width, int height) const;
+    // True when other converts extents to device pixels as this surface does.
+    bool HasSameScale(const Surface& other) const;
     // A pen or font height in logical units to device pixels (at least 1).
     int PenWidthToDevice(int logicalWidth) const;
     int HeightToDevice(int logicalHeight) const;

@@ -188,10 +188,12 @@ void CRezonixView::paintEvent(QPaintEvent*)
     if (!m_dcMem.IsCreated())
         return;
     QPainter painter(viewport());
-    // Device pixels on the picture and the window alike: one pixel each.
+    // Device pixels on the picture and the window alike: one pixel each. The
+    // window takes the picture's resolution, not that of the screen it is on
+    // now, so a window moved to another screen shows the same pixels.
     const qreal ratio = PixelRatio();
     painter.scale(1.0 / ratio, 1.0 / ratio);
-    platform::PaintDeviceSurface dc(painter, ScreenCaps());
+    platform::PaintDeviceSurface dc(painter, m_dcMem.Caps());
     dc.SetViewportOrg(-DevicePixels(horizontalScrollBar()->value(), ratio),
                       -DevicePixels(verticalScrollBar()->value(), ratio));
     OnDraw(dc);

@@ -110,6 +110,74 @@ TEST(Surface, PictureLifetime)
     EXPECT_TRUE(other.PatBlt(0, 0, 8, 8, PATCOPY));
 }
 
+// Lines held back for one polyline go out in the pen they were drawn with.
+TEST(Surface, ChangingThePenDrawsHeldBackLinesInTheirOwnPen)
+{
+    MemorySurface dc;
+    Bitmap bitmap;
+    dc.CreateCompatibleDC(kScreen);
+    bitmap.CreateCompatibleBitmap(40, 40);
+    dc.SelectObject(&bitmap);
+    dc.PatBlt(0, 0, 40, 40, PATCOPY);
+    Pen thick(PS_SOLID, 5, RGB(0, 0, 0));
+    Pen thin(PS_SOLID, 1, RGB(0, 0, 255));
+    dc.SelectObject(&thick);
+    dc.MoveTo(5, 10);
+    dc.LineTo(35, 10);
+    dc.SelectObject(&thin);
+    dc.MoveTo(5, 30);
+    dc.LineTo(35, 30);
+    const QImage image = bitmap.Image();
+    EXPECT_EQ(image.pixel(20, 8), qRgb(0, 0, 0)) << "five pixels wide";
+    EXPECT_EQ(image.pixel(20, 12), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(20, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(20, 31), qRgb(255, 255, 255)) << "one pixel wide";
+}
+
+// DT_CENTER: the text's white box centred in the rectangle, top-aligned, its
+// glyphs black, and nothing outside the rectangle touched.
+TEST(Surface, DrawTextIsOpaqueCentredAndClipped)
+{
+    MemorySurface dc;
+    Bitmap bitmap;
+    dc.CreateCompatibleDC(kScreen);
+    bitmap.CreateCompatibleBitmap(200, 60);  // black
+    dc.SelectObject(&bitmap);
+    Font font;
+    font.CreateFontA(35, 0, 0, 0, FW_SEMIBOLD, false, false, false, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&font);
+    const Size text = dc.GetTextExtent("Fr");
+    ASSERT_GT(text.cx, 10);
+
+    const auto whiteBox = [&bitmap] {
+        QRect box;
+        int black = 0;
+        const QImage& image = bitmap.Image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == qRgb(255, 255, 255))
+                    box |= QRect(x, y, 1, 1);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                black += image.pixel(x, y) == qRgb(0, 0, 0);
+        return std::pair(box, black);
+    };
+
+    // MM_TEXT: one unit a pixel, y down. A rectangle 40 wider than the text.
+    dc.DrawText("Fr", {20, 10, 20 + text.cx + 40, 10 + text.cy + 5}, DT_CENTER);
+    const auto [centred, glyphs] = whiteBox();
+    EXPECT_EQ(centred, QRect(40, 10, text.cx, text.cy));
+    EXPECT_GT(glyphs, 20) << "the glyphs are drawn in black";
+
+    // A rectangle half the text's width: the box is cut at both of its sides.
+    dc.PatBlt(0, 0, 200, 60, PATCOPY);
+    const_cast<QImage&>(bitmap.Image()).fill(qRgb(0, 0, 0));
+    dc.DrawText("Fr", {100, 10, 100 + text.cx / 2, 10 + text.cy / 2}, DT_CENTER);
+    EXPECT_EQ(whiteBox().first, QRect(100, 10, text.cx / 2, text.cy / 2) & whiteBox().first);
+    EXPECT_EQ(whiteBox().first.left(), 100);
+    EXPECT_EQ(whiteBox().first.right(), 100 + text.cx / 2 - 1);
+}
+
 TEST(Surface, CopyingThePictureIsPixelForPixelOnTheSameScreenAndStretchedElsewhere)
 {
     MemorySurface dcMem;
