@@ -51,6 +51,14 @@ bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std:
 
 }  // namespace
 
+DeviceCaps ExportScreen(int dpi)
+{
+    const auto scaled = [dpi](int pixels) {
+        return static_cast<int>((static_cast<long long>(pixels) * dpi + kExportDpi / 2) / kExportDpi);
+    };
+    return {scaled(1920), scaled(1080), 508, 286};
+}
+
 std::optional<ChartFormat> ChartFormatFromPath(const std::string& path)
 {
     const std::string lower = Lowercase(path);
@@ -63,13 +71,15 @@ std::optional<ChartFormat> ChartFormatFromPath(const std::string& path)
     return std::nullopt;
 }
 
-bool ExportChart(const std::string& path, ChartFormat format, int width, int height, std::string& ratio,
+bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
                  std::string& quality, std::string& error)
 {
     // The picture the window would hold for a client area of this size.
     MemorySurface dcMem;
     Bitmap bmpPicture;
-    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, width, height, kExportScreen);
+    // Vector files have no pixels to sharpen: their millimetres never depend on dpi.
+    const int screenDpi = format == ChartFormat::Png ? dpi : kExportDpi;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, width, height, ExportScreen(screenDpi));
 
     QSaveFile file(QString::fromLocal8Bit(path.c_str()));
     if (!file.open(QIODevice::WriteOnly)) {

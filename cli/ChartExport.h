@@ -11,11 +11,13 @@ enum class ChartFormat { Png, Svg, Pdf };
 std::optional<ChartFormat> ChartFormatFromPath(const std::string& path);
 
 // The exporter's screen is fixed, so a file never depends on the machine:
-// 1920 x 1080 pixels reporting 508 x 286 mm (96 dpi).
-inline constexpr platform::DeviceCaps kExportScreen{1920, 1080, 508, 286};
+// 508 x 286 mm with 1920 x 1080 pixels at 96 dpi, scaled for other dpi
+// (192 dpi is what a screen at twice the scale reports).
+inline constexpr int kExportDpi = 96;
+platform::DeviceCaps ExportScreen(int dpi);
 
-// Draws the chart for a picture of width x height screen pixels and writes it
-// whole to path, or nothing at all. Needs a QGuiApplication (fonts).
+// Draws the chart for a picture of width x height pixels of that screen (of
+// the 96 dpi one for SVG and PDF) and writes it whole to path, or nothing at all. Needs a QGuiApplication (fonts).
 // Normalises ratio and quality in place, as the chart does.
-bool ExportChart(const std::string& path, ChartFormat format, int width, int height, std::string& ratio,
+bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
                  std::string& quality, std::string& error);

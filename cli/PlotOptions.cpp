@@ -9,11 +9,19 @@ namespace {
 // Larger pictures only exhaust memory; no screen comes close.
 constexpr int kMaxPictureSide = 20000;
 
-bool ParsePositive(const char* first, const char* last, int& value)
+// From a screen too coarse for any label to one far sharper than any printer.
+constexpr int kMinDpi = 24;
+constexpr int kMaxDpi = 2400;
+
+bool ParseInRange(const char* first, const char* last, int low, int high, int& value)
 {
     const auto [end, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && end == last && first != last && *first != '-' && value > 0
-        && value <= kMaxPictureSide;
+    return ec == std::errc() && end == last && first != last && *first != '-' && value >= low && value <= high;
+}
+
+bool ParsePositive(const char* first, const char* last, int& value)
+{
+    return ParseInRange(first, last, 1, kMaxPictureSide, value);
 }
 
 // "WxH" in pixels, both from 1 to kMaxPictureSide.
@@ -82,6 +90,15 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
                     + ")";
                 return result;
             }
+        } else if (arg == "--dpi") {
+            std::string dpi;
+            if (!value(dpi))
+                return result;
+            if (!ParseInRange(dpi.data(), dpi.data() + dpi.size(), kMinDpi, kMaxDpi, options.dpi)) {
+                result.error = "bad dpi " + dpi + " (a whole number from " + std::to_string(kMinDpi) + " to "
+                    + std::to_string(kMaxDpi) + ")";
+                return result;
+            }
         } else {
             result.error = "unknown option " + arg;
             return result;
@@ -102,7 +119,11 @@ std::string PlotUsage()
            "  --summary        print the inputs, the peak and the amplitude units\n"
            "  -o, --output FILE  write the chart: .png as the window shows it, .svg or .pdf\n"
            "                   as vector drawings at the picture's size in millimetres\n"
-           "  --size WxH       the picture in pixels of a 96 dpi screen (default 1000x500)\n"
+           "  --size WxH       the picture in pixels of the screen (default 1000x500)\n"
+           "  --dpi N          the screen's dots per inch (default 96): 1920 x 1080 pixels\n"
+           "                   per 96 dpi on 508 x 286 mm, so 192 is a screen at twice the\n"
+           "                   scale; a PNG gets N/96 times the pixels per millimetre,\n"
+           "                   SVG and PDF files do not change\n"
            "  -h, --help       show this text\n"
            "  --version        show the program's version\n"
            "\n"

@@ -14,6 +14,7 @@ struct PlotOptions {
     std::optional<std::string> chartPath;  // the chart as .png, .svg or .pdf
     int chartWidth = 1000;   // the picture in pixels
     int chartHeight = 500;
+    int dpi = 96;  // of the screen the picture's pixels belong to
     bool summary = false;
     bool help = false;
     bool version = false;

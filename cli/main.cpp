@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         std::string quality = options.quality;
         std::string error;
         if (!ExportChart(*options.chartPath, *ChartFormatFromPath(*options.chartPath), options.chartWidth,
-                         options.chartHeight, ratio, quality, error))
+                         options.chartHeight, options.dpi, ratio, quality, error))
             return Fail(kFileError, error);
         if (!options.csvPath && !options.summary)
             return kOk;

@@ -110,6 +110,10 @@ TEST(RezonixPlot, ErrorsNameTheProblemAndLeaveNoFile)
         {{"--size", "1000x", "-o", dir.filePath("a.png").toStdString()}, 2, "1000x"},
         {{"--size", "1000*500"}, 2, "1000*500"},
         {{"--size", "99999x500"}, 2, "99999x500"},
+        {{"--dpi", "0"}, 2, "bad dpi 0"},
+        {{"--dpi", "96.5"}, 2, "96.5"},
+        {{"--dpi", "9999"}, 2, "9999"},
+        {{"--dpi"}, 2, "--dpi"},
         {{"-o", dir.filePath("chart.bmp").toStdString()}, 2, "chart.bmp"},
         {{"-o", dir.filePath("no/such/folder/chart.png").toStdString()}, 1, "chart.png"},
         {{"-o", dir.filePath("no/such/folder/chart.pdf").toStdString()}, 1, "chart.pdf"},
@@ -181,6 +185,45 @@ TEST(RezonixPlot, PngHoldsThePictureOfTheWindow)
     EXPECT_GT(checked, 2800);
 }
 
+// --dpi 192 is a screen at twice the scale: 3840 x 2160 pixels on the same
+// 508 x 286 mm, so a 2000 x 1000 picture has its origin on (76, 962), twice
+// as far in as on the 96 dpi screen. 96 is the default.
+TEST(RezonixPlot, DpiScalesTheScreenOfThePng)
+{
+    QTemporaryDir dir;
+    const QString doubled = dir.filePath("doubled.png");
+    const ProgramRun run = Plot({"--dpi", "192", "--size", "2000x1000", "-o", doubled.toStdString()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image = QImage(doubled).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(2000, 1000));
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb black = qRgb(0, 0, 0);
+    // The line g = 0.1 runs up column 76 to the top of the scale, 1220 units (921 px)
+    // high; the curve starts across it a little above the base line.
+    for (int y = 45; y < 900; ++y) {
+        ASSERT_EQ(image.pixel(76, y), black) << y;
+        ASSERT_EQ(image.pixel(70, y), white) << y;
+    }
+    EXPECT_EQ(image.pixel(76, 30), white);
+    EXPECT_EQ(image.pixel(600, 962), black) << "the base line";
+    EXPECT_EQ(image.pixel(600, 966), white);
+
+    const QString plain = dir.filePath("plain.png");
+    const QString stated = dir.filePath("stated.png");
+    ASSERT_EQ(Plot({"-o", plain.toStdString()}).exitCode, 0);
+    ASSERT_EQ(Plot({"--dpi", "96", "-o", stated.toStdString()}).exitCode, 0);
+    EXPECT_EQ(QImage(plain), QImage(stated));
+
+    // Vector files have no pixels: the same file whatever the dpi.
+    const QString svg96 = dir.filePath("96.svg");
+    const QString svg192 = dir.filePath("192.svg");
+    ASSERT_EQ(Plot({"-o", svg96.toStdString()}).exitCode, 0);
+    ASSERT_EQ(Plot({"--dpi", "192", "-o", svg192.toStdString()}).exitCode, 0);
+    QFile a(svg96), b(svg192);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
+
 TEST(RezonixPlot, VectorFilesHaveThePicturesSizeInMillimetres)
 {
     QTemporaryDir dir;
@@ -205,7 +248,8 @@ TEST(RezonixPlot, HelpDescribesTheOptions)
 {
     const ProgramRun run = Plot({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--version"})
+    for (const char* option :
+         {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--dpi", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     const ProgramRun shortForm = Plot({"-h"});
     EXPECT_EQ(shortForm.exitCode, 0);

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# On scaled screens the window shows its picture pixel for pixel: start
+# Rezonix maximised under Xvfb and openbox at QT_SCALE_FACTOR 2 and 1.5, grab
+# the screen, and compare the picture in the window with what rezonix-plot
+# draws for a screen of the same resolution and the client area's size.
+# Usage: rezonix_scaled.sh REZONIX REZONIX_PLOT SCREENGRAB PICTURECHECK
+set -euo pipefail
+
+rezonix=$1
+plot=$2
+screengrab=$3
+picturecheck=$4
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipping"
+  exit 77
+fi
+for tool in openbox xdotool xprop xwininfo; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+stop_all() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  pids=()
+}
+trap 'stop_all; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  [ -f "$work/rezonix.log" ] && cat "$work/rezonix.log" >&2
+  exit 1
+}
+
+free_display() {
+  for n in $(seq 70 150); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo ":$n"; return 0; fi
+  done
+  return 1
+}
+
+# check FACTOR SCREEN DPI: the screen is SCREEN device pixels, 1920 x 1080
+# logical ones at 96 dpi, so it reports 508 x 286 mm as rezonix-plot's does.
+check() {
+  local factor=$1 screen=$2 dpi=$3
+  local display
+  display=$(free_display) || fail "no free display"
+  Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  export DISPLAY=$display
+  for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+  openbox >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+
+  (cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$factor QT_LOGGING_RULES="rezonix.start.debug=true" \
+    exec "$rezonix" >"$work/rezonix.log" 2>&1) &
+  pids+=($!)
+  local line=""
+  for _ in $(seq 1 100); do
+    line=$(grep -m1 'first picture' "$work/rezonix.log" || true)
+    [ -n "$line" ] && break
+    sleep 0.1
+  done
+  [ -n "$line" ] || fail "no first picture at scale $factor"
+  # "rezonix.start: first picture maximised WxH at X,Y ratio R"
+  read -r _ _ _ how size _ at _ <<<"$line"
+  [ "$how" = maximised ] || fail "the first picture at scale $factor came $how"
+  local window absx absy
+  window=$(xdotool search --onlyvisible --name '^Vexel - Untitled$' | head -1)
+  absx=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+  absy=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+  local x=$((absx + ${at%,*})) y=$((absy + ${at#*,}))
+
+  "$plot" --dpi "$dpi" --size "$size" -o "$work/expected.png" || fail "rezonix-plot failed"
+  # The window paints a moment after the picture is made.
+  local ok=""
+  for _ in $(seq 1 20); do
+    sleep 0.2
+    QT_QPA_PLATFORM=xcb "$screengrab" "$work/screen.png" || fail "no screenshot"
+    if "$picturecheck" "$work/screen.png" "$x" "$y" "$work/expected.png" 2>"$work/check.log"; then
+      ok=1
+      break
+    fi
+  done
+  [ -n "$ok" ] || fail "scale $factor: $(cat "$work/check.log")"
+  echo "scale $factor: the ${size} picture is rezonix-plot --dpi $dpi, pixel for pixel"
+  stop_all
+}
+
+check 2 3840x2160 192
+check 1.5 2880x1620 144
+echo "rezonix on scaled screens: ok"
