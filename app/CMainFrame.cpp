@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,11 +20,20 @@ static void InitIconResources()
     Q_INIT_RESOURCE(rezonix);
 }
 
+// Icon 128 in each of its sizes, so that nothing is scaled from another.
+static QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (const int side : {48, 32, 16})
+        icon.addFile(QStringLiteral(":/icons/rezonix-%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     InitIconResources();
     setWindowTitle(LoadString(AFX_IDS_APP_TITLE));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/rezonix.png")));
+    setWindowIcon(ApplicationIcon());
     CreateActions();
     CreateMenuBar();
     CreateStatusBar();
@@ -45,7 +55,10 @@ void CMainFrame::SetView(QWidget* view)
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle)
 {
     const QString appTitle = LoadString(IDR_MAINFRAME).section(QLatin1Char('\n'), 0, 0);
-    setWindowTitle(documentTitle.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + documentTitle);
+    // Qt takes "[*]" in a title for the modified mark, and "[*][*]" for "[*]".
+    QString shown = documentTitle;
+    shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(shown.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + shown);
 }
 
 QString CMainFrame::StatusText() const
@@ -148,10 +161,27 @@ bool CMainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-// The mouse passing over the menu bar without opening a menu leaves no trace.
+// The menu bar let go without a menu closing: the mouse passed over it, or Esc
+// or Alt ended its keyboard mode. Looked at once the bar has handled the event.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == menuBar() && event->type() == QEvent::Leave && !QApplication::activePopupWidget())
-        QMetaObject::invokeMethod(this, &CMainFrame::ShowIdleMessage, Qt::QueuedConnection);
+    if (watched == menuBar()) {
+        switch (event->type()) {
+        case QEvent::Leave:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusOut:
+            QMetaObject::invokeMethod(this, &CMainFrame::ShowIdleMessageIfMenusClosed, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::ShowIdleMessageIfMenusClosed()
+{
+    if (!QApplication::activePopupWidget() && !menuBar()->activeAction())
+        ShowIdleMessage();
 }

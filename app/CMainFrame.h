@@ -42,6 +42,7 @@ private:
     void WatchMenu(QMenu* menu);
     void SetMessageText(const QString& text);
     void ShowIdleMessage();
+    void ShowIdleMessageIfMenusClosed();
 
     std::map<int, QAction*> m_actions;
     QStatusBar* m_wndStatusBar = nullptr;

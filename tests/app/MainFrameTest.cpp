@@ -3,10 +3,12 @@
 #include <span>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include "app/CMainFrame.h"
 #include "res/ResourceIds.h"
@@ -74,6 +76,25 @@ TEST_F(MainFrameTest, CaptionIsTheTitleUntilADocumentArrives)
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexel"));
     frame.OnUpdateFrameTitle(QStringLiteral("Untitled"));
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexel - Untitled"));
+}
+
+// Qt reads "[*]" in a title as the place of the modified mark; a document's
+// name shows as it is.
+TEST_F(MainFrameTest, CaptionShowsADocumentNameLiterally)
+{
+    frame.winId();
+    for (const QString& name : {QStringLiteral("report[*].txt"), QStringLiteral("[*][*]"), QStringLiteral("a[*")}) {
+        frame.OnUpdateFrameTitle(name);
+        EXPECT_EQ(frame.windowHandle()->title(), QStringLiteral("Vexel - ") + name);
+    }
+}
+
+TEST_F(MainFrameTest, WindowIconComesInEverySizeOfIcon128)
+{
+    const QList<QSize> sizes = frame.windowIcon().availableSizes();
+    for (const int side : {16, 32, 48})
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    EXPECT_EQ(frame.windowIcon().pixmap(16).size(), QSize(16, 16));
 }
 
 // Every key of accelerators 128 gives its command while the window is active;
@@ -162,6 +183,21 @@ TEST_F(MainFrameTest, StatusPaneFollowsTheMenus)
     help->setActiveAction(frame.Action(ID_APP_ABOUT));
     EXPECT_EQ(frame.StatusText(), QStringLiteral("Показать информацию о программе, ее версии и авторах"));
     help->hide();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return frame.StatusText() == QStringLiteral("Готов"); }, 1000));
+}
+
+// Alt alone puts the menu bar under the keyboard with "Файл" highlighted;
+// Esc leaves it without a menu ever opening, and the idle text comes back.
+TEST_F(MainFrameTest, StatusPaneIsIdleAgainAfterAltThenEsc)
+{
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame.menuBar()->activeAction() != nullptr; }, 1000));
+    EXPECT_EQ(frame.StatusText(), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(frame.menuBar()->activeAction(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([this] { return frame.StatusText() == QStringLiteral("Готов"); }, 1000));
 }
 
