@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -13,6 +14,7 @@
 #include "app/CRezonixDoc.h"
 #include "app/MaximisedStart.h"
 #include "app/document/QtFileCommandUi.h"
+#include "app/print/CPreviewView.h"
 #include "app/print/PrintServices.h"
 #include "app/print/PrintSetupCommand.h"
 #include "app/view/CRezonixView.h"
@@ -26,6 +28,21 @@ namespace {
 
 // Restoring the maximised window gives this share of the work area, centred.
 constexpr int kRestoredSharePercent = 75;
+
+// The commands the chart view answers. While the print preview stands in for
+// the view they have no handler, so they are disabled.
+constexpr int kViewCommands[] = {ID_FILE_PAGE_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW,
+                                 ID_PARAMETERS};
+
+// The view's picture is made anew (New, Open); a preview in its place shows it too.
+void InitialUpdate(CRezonixView* view)
+{
+    if (!view)
+        return;
+    view->OnInitialUpdate();
+    if (CPreviewView* preview = view->PrintPreview())
+        preview->PreviewWidget()->updatePreview();
+}
 
 void CenterWindow(QWidget* window)
 {
@@ -102,10 +119,8 @@ bool CRezonixApp::CreateFirstDocument()
     m_pMainWnd->SetView(m_pView);
     GivePrintServices();
     m_pDocument->SetFileUi(std::make_unique<QtFileCommandUi>(m_pMainWnd));
-    m_pDocTemplate = std::make_unique<SingleDocTemplate>(*m_pDocument, m_pMainWnd, [view = m_pView] {
-        if (view)
-            view->OnInitialUpdate();
-    });
+    m_pDocTemplate =
+        std::make_unique<SingleDocTemplate>(*m_pDocument, m_pMainWnd, [view = m_pView] { InitialUpdate(view); });
     ConnectCommands();
 
     connect(m_pDocument, &CRezonixDoc::TitleChanged, m_pMainWnd, &CMainFrame::OnUpdateFrameTitle);
@@ -184,6 +199,8 @@ void CRezonixApp::ConnectCommands()
     route(ID_FILE_PRINT_DIRECT, m_pView.data(), &CRezonixView::OnFilePrintDirect);
     route(ID_FILE_PRINT_PREVIEW, m_pView.data(), &CRezonixView::OnFilePrintPreview);
     route(ID_PARAMETERS, m_pView.data(), &CRezonixView::OnParameters);
+    // After the view's own handler: the preview it opened takes its place.
+    route(ID_FILE_PRINT_PREVIEW, this, &CRezonixApp::OnPrintPreviewCommand);
 
     route(ID_FILE_SAVE, m_pDocument.data(), &CRezonixDoc::OnFileSave);
     route(ID_FILE_SAVE_AS, m_pDocument.data(), &CRezonixDoc::OnFileSaveAs);
@@ -194,6 +211,23 @@ void CRezonixApp::ConnectCommands()
     route(ID_APP_EXIT, this, &CRezonixApp::OnAppExit);
     route(ID_APP_ABOUT, this, &CRezonixApp::OnAppAbout);
     // The edit and pane keys reach no handler.
+}
+
+void CRezonixApp::OnPrintPreviewCommand()
+{
+    CPreviewView* preview = m_pView ? m_pView->PrintPreview() : nullptr;
+    if (!preview)
+        return;
+    EnableViewCommands(false);
+    connect(preview, &CPreviewView::closed, this, [this] { EnableViewCommands(true); });
+}
+
+void CRezonixApp::EnableViewCommands(bool enable)
+{
+    if (!m_pMainWnd)
+        return;
+    for (const int id : kViewCommands)
+        m_pMainWnd->Action(id)->setEnabled(enable);
 }
 
 void CRezonixApp::OnAppAbout()

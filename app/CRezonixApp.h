@@ -58,6 +58,8 @@ private:
     void ShowMainWindow();
     void PrintFromCommandLine();
     void ConnectCommands();
+    void OnPrintPreviewCommand();
+    void EnableViewCommands(bool enable);
 
     CommandLineInfo m_cmdInfo;
     QPointer<CRezonixDoc> m_pDocument;

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig locales
   xvfb openbox xdotool x11-utils weston qt6-wayland
-  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  cups cups-client cups-bsd libcups2-dev printer-driver-cups-pdf poppler-utils
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream man-db
 )

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QPrinter>
 #include <QString>
@@ -23,7 +24,9 @@ struct CPrintInfo {
 
     bool m_bPreview = false;
     bool m_bDirect = false;         // no Print dialog
-    QString m_strPrinterName;       // a direct print on this queue rather than the current printer
+    // A direct print on this queue rather than the current printer ("pt"); an
+    // empty name is a queue that cannot be found, never the default one.
+    std::optional<QString> m_strPrinterName;
 
     int m_nFromPage = kMinPage;
     int m_nToPage = kMaxPage;

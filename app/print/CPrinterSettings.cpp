@@ -1,5 +1,8 @@
 #include "app/print/CPrinterSettings.h"
 
+#include <algorithm>
+
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -9,16 +12,47 @@ namespace {
 // same fine grid of dots; the picture is stretched onto it either way.
 constexpr QPrinter::PrinterMode kPrinterMode = QPrinter::HighResolution;
 
-void CopySettings(const QPrinter& from, QPrinter& to)
+// Where Qt's CUPS print engine and dialogs keep the job's CUPS options
+// (name, value pairs): a private key of Qt's, stable since Qt 5.
+const auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Options that pick the pages of one job: they go with the job, like its range.
+const char* const kJobPageOptions[] = {"page-ranges", "page-set"};
+
+QStringList WithoutJobPageOptions(const QStringList& options)
 {
-    if (!from.printerName().isEmpty())
+    QStringList kept;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        const bool jobPages = std::any_of(std::begin(kJobPageOptions), std::end(kJobPageOptions),
+                                          [&](const char* name) { return options[i] == QLatin1String(name); });
+        if (!jobPages)
+            kept << options[i] << options[i + 1];
+    }
+    return kept;
+}
+
+// The queue first: choosing it resets what depends on the device.
+bool CopySettings(const QPrinter& from, QPrinter& to)
+{
+    if (from.outputFormat() == QPrinter::NativeFormat && !from.printerName().isEmpty()) {
         to.setPrinterName(from.printerName());
+        if (to.printerName() != from.printerName())
+            return false;
+    }
+    to.setOutputFormat(from.outputFormat());
+    to.setOutputFileName(from.outputFileName());
+    to.setResolution(from.resolution());
     to.setPageLayout(from.pageLayout());
     to.setCopyCount(from.copyCount());
     to.setCollateCopies(from.collateCopies());
     to.setColorMode(from.colorMode());
     to.setDuplex(from.duplex());
     to.setPageOrder(from.pageOrder());
+    to.setPaperSource(from.paperSource());
+    to.setFontEmbeddingEnabled(from.fontEmbeddingEnabled());
+    if (from.outputFormat() == QPrinter::NativeFormat)
+        CPrinterSettings::SetCupsOptions(to, CPrinterSettings::CupsOptions(from));
+    return true;
 }
 
 }  // namespace
@@ -55,15 +89,18 @@ void CPrinterSettings::Replace(const QPrinter& chosen)
 {
     if (chosen.outputFormat() != QPrinter::NativeFormat || chosen.printerName().isEmpty())
         return;
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(kPrinterMode);
-    CopySettings(chosen, *m_printer);
+    auto replacement = std::make_unique<QPrinter>(kPrinterMode);
+    if (!CopySettings(chosen, *replacement))
+        return;
+    SetCupsOptions(*replacement, WithoutJobPageOptions(CupsOptions(chosen)));
+    m_printer = std::move(replacement);
 }
 
 std::unique_ptr<QPrinter> CPrinterSettings::Copy(const QPrinter& source)
 {
     auto copy = std::make_unique<QPrinter>(kPrinterMode);
-    CopySettings(source, *copy);
+    if (!CopySettings(source, *copy))
+        return nullptr;
     return copy;
 }
 
@@ -75,4 +112,14 @@ std::unique_ptr<QPrinter> CPrinterSettings::CreateNamedPrinter(const QString& na
     auto printer = std::make_unique<QPrinter>(kPrinterMode);
     printer->setPrinterName(name);
     return printer;
+}
+
+QStringList CPrinterSettings::CupsOptions(const QPrinter& printer)
+{
+    return printer.printEngine()->property(kCupsOptionsKey).toStringList();
+}
+
+void CPrinterSettings::SetCupsOptions(QPrinter& printer, const QStringList& options)
+{
+    printer.printEngine()->setProperty(kCupsOptionsKey, options);
 }

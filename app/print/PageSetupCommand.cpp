@@ -1,5 +1,9 @@
 #include "app/print/PageSetupCommand.h"
 
+#include <cmath>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -18,6 +22,58 @@ QMarginsF ToMillimetres(const PageMargins& margins)
                      margins.bottom / kHundredths);
 }
 
+// The printer takes the margins only if none lies inside its unprintable area;
+// false when it kept its own.
+bool GiveMargins(QPrinter& printer, const QMarginsF& millimetres)
+{
+    QPageLayout current = printer.pageLayout();
+    current.setUnits(QPageLayout::Millimeter);
+    const QPageLayout wanted(current.pageSize(), current.orientation(), millimetres, QPageLayout::Millimeter,
+                             current.minimumMargins());
+    return printer.setPageLayout(wanted) && printer.pageLayout().isEquivalentTo(wanted);
+}
+
+// A value as the box shows it, at its decimals, rounded up so that what the
+// user sees is never inside the unprintable area.
+double RoundedUp(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    // A value already whole at those decimals stays as it is.
+    constexpr double kSlack = 1e-6;
+    return std::ceil(value * scale - kSlack) / scale;
+}
+
+// Qt's dialog asks no print device for its margins and opens every box at 0,
+// whatever the printer's layout says: the margins and their minimum go into
+// the boxes, in the unit the dialog shows.
+void ShowMargins(QPageSetupDialog& dialog, const QMarginsF& millimetres)
+{
+    QPageLayout::Unit unit = QPageLayout::Millimeter;
+    if (auto* units = dialog.findChild<QComboBox*>(QStringLiteral("unitCombo")); units && units->currentData().isValid())
+        unit = units->currentData().value<QPageLayout::Unit>();
+    QPageLayout converted = dialog.printer()->pageLayout();
+    converted.setUnits(QPageLayout::Millimeter);
+    converted.setMinimumMargins(QMarginsF());
+    converted.setMargins(millimetres);
+    converted.setUnits(unit);
+    const QMarginsF shown = converted.margins();
+
+    const std::pair<const char*, qreal> boxes[] = {
+        {"leftMargin", shown.left()},
+        {"topMargin", shown.top()},
+        {"rightMargin", shown.right()},
+        {"bottomMargin", shown.bottom()},
+    };
+    for (const auto& [name, value] : boxes) {
+        auto* box = dialog.findChild<QDoubleSpinBox*>(QString::fromLatin1(name));
+        if (!box)
+            continue;
+        const double rounded = RoundedUp(value, box->decimals());
+        box->setMinimum(rounded);
+        box->setValue(rounded);
+    }
+}
+
 }  // namespace
 
 void PageSetupCommand::Run(CPrinterSettings& settings, QWidget* owner)
@@ -30,17 +86,25 @@ void PageSetupCommand::Run(CPrinterSettings& settings, QWidget* owner, const Sho
     const QPrinter* current = settings.GetPrinterDeviceDefaults();
     if (!current)
         return;
-    const std::optional<PageMargins> margins = UnprintableMargins(ReadPrinterDeviceCaps(*current));
+    // A queue removed since cannot be measured: nothing happens, as without a printer.
+    std::unique_ptr<QPrinter> printer = CPrinterSettings::Copy(*current);
+    if (!printer)
+        return;
+    const std::optional<PageMargins> margins = UnprintableMargins(ReadPrinterDeviceCaps(*printer));
     if (!margins)
         return;
 
-    std::unique_ptr<QPrinter> printer = CPrinterSettings::Copy(*current);
-    QPageLayout layout = printer->pageLayout();
-    layout.setUnits(QPageLayout::Millimeter);
-    layout.setMinimumMargins(ToMillimetres(*margins));
-    layout.setMargins(ToMillimetres(*margins));
-    printer->setPageLayout(layout);
+    QMarginsF millimetres = ToMillimetres(*margins);
+    if (!GiveMargins(*printer, millimetres)) {
+        // Then the device's own unprintable margins, as it states them.
+        QPageLayout own = printer->pageLayout();
+        own.setUnits(QPageLayout::Millimeter);
+        millimetres = own.minimumMargins();
+        if (!GiveMargins(*printer, millimetres))
+            return;
+    }
 
     QPageSetupDialog dialog(printer.get(), owner);
+    ShowMargins(dialog, millimetres);
     show(dialog);
 }

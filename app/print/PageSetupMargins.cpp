@@ -7,10 +7,16 @@ namespace {
 constexpr std::int64_t kHundredthsOfMillimetrePerInch = 2540;
 
 // The product in 64 bits: a large sheet at a high resolution overflows an int
-// long before the margin itself would.
+// long before the margin itself would. Rounded up, outward: a margin cut down
+// to whole hundredths would lie inside the unprintable area, and the printer
+// would refuse it.
 int DotsToHundredthsOfMillimetre(int dots, int dotsPerInch)
 {
-    return static_cast<int>(dots * kHundredthsOfMillimetrePerInch / dotsPerInch);
+    const std::int64_t product = dots * kHundredthsOfMillimetrePerInch;
+    std::int64_t hundredths = product / dotsPerInch;
+    if (product > 0 && product % dotsPerInch != 0)
+        ++hundredths;
+    return static_cast<int>(hundredths);
 }
 
 }  // namespace

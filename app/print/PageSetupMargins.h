@@ -14,5 +14,6 @@ struct PageMargins {
 };
 
 // The printer's unprintable margins: dots x 2540 / dots per inch, product
-// first, truncated toward zero. Nothing when a resolution is not known.
+// first, rounded up to whole hundredths so that no margin is smaller than the
+// unprintable area. Nothing when a resolution is not known.
 std::optional<PageMargins> UnprintableMargins(const PrinterDeviceCaps& caps);

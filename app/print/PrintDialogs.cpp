@@ -1,12 +1,32 @@
 #include "app/print/PrintDialogs.h"
 
 #include <QAbstractPrintDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "res/StringTable.h"
+
+namespace {
+
+// Qt has no set-up form of its Print dialog: without the page range and the
+// file entry it is one, once it stops calling itself "Print".
+constexpr auto kPrintSetupTitle = "Print Setup";
+constexpr auto kOkText = "OK";
+
+void ShowAsSetupDialog(QPrintDialog& dialog)
+{
+    dialog.setWindowTitle(QString::fromLatin1(kPrintSetupTitle));
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QString::fromLatin1(kOkText));
+    }
+}
+
+}  // namespace
 
 bool PrintDialogs::ExecPrintDialog(QPrinter& printer, QWidget* owner)
 {
@@ -22,6 +42,7 @@ bool PrintDialogs::ExecPrintSetupDialog(QPrinter& printer, QWidget* owner)
 {
     QPrintDialog dialog(&printer, owner);
     dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    ShowAsSetupDialog(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,6 +1,7 @@
 #include "app/print/PrintJob.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -11,6 +12,7 @@
 #include "app/print/CPrinterSettings.h"
 #include "app/print/PagePainter.h"
 #include "app/print/PrintDialogs.h"
+#include "app/print/PrintQueue.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -61,6 +63,35 @@ bool ContinuePrinting(const CPrintInfo& info)
     return info.m_nCurPage == CPrintInfo::kMinPage;
 }
 
+// Whether the printer's queue takes the job now; a file always does.
+bool QueueTakesJobs(const QPrinter& printer)
+{
+    return printer.outputFormat() != QPrinter::NativeFormat ||
+           PrintQueue::Ask(printer.printerName()) == PrintQueue::Status::Accepting;
+}
+
+// QPrinter::abort() does nothing for CUPS and the job goes out at end() all
+// the same: a cancelled job goes out held, to be cancelled at once.
+void HoldJob(QPrinter& printer)
+{
+    static const QString kHold = QStringLiteral("job-hold-until");
+    QStringList options = CPrinterSettings::CupsOptions(printer);
+    const qsizetype at = options.indexOf(kHold);
+    if (at >= 0 && at % 2 == 0 && at + 1 < options.size())
+        options[at + 1] = QStringLiteral("indefinite");
+    else
+        options << kHold << QStringLiteral("indefinite");
+    CPrinterSettings::SetCupsOptions(printer, options);
+}
+
+void DropCancelledJob(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        PrintQueue::CancelHeldJob(printer.printerName(), printer.docName());
+    else
+        QFile::remove(printer.outputFileName());
+}
+
 }  // namespace
 
 bool PrintJob::DoPreparePrinting(CPrintInfo& info)
@@ -70,20 +101,23 @@ bool PrintJob::DoPreparePrinting(CPrintInfo& info)
     if (info.m_bPreview || info.m_bDirect) {
         if (!info.m_printer) {
             if (const QPrinter* current = info.m_pSettings->GetPrinterDeviceDefaults()) {
+                // Empty when the queue has gone since: the command ends.
                 info.m_printer = CPrinterSettings::Copy(*current);
             } else {
-                // No printer at all: let the user choose one (or a file).
+                // No printer at all: let the user choose one (or a file). The
+                // pages stay 1 to 65535 whatever range was typed there.
                 auto chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
                 if (!AskForPrinter(info, *chosen))
                     return false;
                 info.m_printer = std::move(chosen);
-                TakePageRange(*info.m_printer, info);
             }
         }
     } else {
         const QPrinter* current = info.m_pSettings->GetPrinterDeviceDefaults();
-        info.m_printer = current ? CPrinterSettings::Copy(*current)
-                                 : std::make_unique<QPrinter>(QPrinter::HighResolution);
+        info.m_printer = current ? CPrinterSettings::Copy(*current) : nullptr;
+        // A queue that has gone leaves the dialog on the default printer.
+        if (!info.m_printer)
+            info.m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!AskForPrinter(info, *info.m_printer)) {
             info.m_printer.reset();
             return false;
@@ -95,8 +129,8 @@ bool PrintJob::DoPreparePrinting(CPrintInfo& info)
 
 bool PrintJob::OnFilePrint(CPrintView& view, CPrintInfo& info, const QString& documentTitle)
 {
-    if (info.m_bDirect && !info.m_strPrinterName.isEmpty()) {
-        info.m_printer = CPrinterSettings::CreateNamedPrinter(info.m_strPrinterName);
+    if (info.m_bDirect && info.m_strPrinterName) {
+        info.m_printer = CPrinterSettings::CreateNamedPrinter(*info.m_strPrinterName);
         if (!info.m_printer) {
             info.m_pDialogs->ShowMessage(LoadString(AFX_IDP_FAILED_TO_START_PRINT), info.m_pOwner);
             return false;
@@ -106,7 +140,8 @@ bool PrintJob::OnFilePrint(CPrintView& view, CPrintInfo& info, const QString& do
         return false;
     QPrinter& printer = *info.m_printer;
 
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+    // Qt's Print dialog asks for the file itself.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
         const QString file = info.m_pDialogs->AskOutputFile(printer.outputFileName(), info.m_pOwner);
         if (file.isEmpty())
             return false;
@@ -135,7 +170,7 @@ bool PrintJob::OnFilePrint(CPrintView& view, CPrintInfo& info, const QString& do
         info.m_bContinuePrinting = ContinuePrinting(info);
         if (info.m_bContinuePrinting) {
             QPainter page;
-            if (!page.begin(&printer)) {
+            if (!QueueTakesJobs(printer) || !page.begin(&printer)) {
                 progress.close();
                 info.m_pDialogs->ShowMessage(LoadString(AFX_IDP_FAILED_TO_START_PRINT), info.m_pOwner);
             } else {
@@ -151,11 +186,18 @@ bool PrintJob::OnFilePrint(CPrintView& view, CPrintInfo& info, const QString& do
                     if (progress.wasCanceled())
                         break;
                 }
-                if (progress.wasCanceled())
-                    printer.abort();
-                else
-                    printed = true;
+                const bool cancelled = progress.wasCanceled();
+                if (cancelled && printer.outputFormat() == QPrinter::NativeFormat)
+                    HoldJob(printer);
                 page.end();
+                progress.close();
+                if (cancelled) {
+                    DropCancelledJob(printer);
+                } else if (printer.outputFormat() == QPrinter::NativeFormat && !PrintQueue::LastJobTaken()) {
+                    info.m_pDialogs->ShowMessage(LoadString(AFX_IDP_FAILED_TO_START_PRINT), info.m_pOwner);
+                } else {
+                    printed = true;
+                }
             }
         }
     }

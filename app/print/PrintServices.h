@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -16,6 +17,7 @@ struct PrintServices {
     CPreviewPages* m_pPreviewPages = nullptr;
     PrintDialogs* m_pDialogs = nullptr;
     std::function<QString()> documentTitle;
-    // Set only for the command line's "pt": the queue a direct print goes to.
-    QString m_strPrinterName;
+    // Set only for the command line's "pt": the queue a direct print goes to,
+    // empty when the command line named none.
+    std::optional<QString> m_strPrinterName;
 };

@@ -16,15 +16,17 @@ struct MarginCase {
 
 // horzRes, vertRes, physicalWidth, physicalHeight, offsetX, offsetY, dpiX, dpiY
 const MarginCase kCases[] = {
-    {"600 dpi, 100 dots all round", {4760, 6816, 4960, 7016, 100, 100, 600, 600}, {423, 423, 423, 423}},
+    // 423.33 hundredths: 4.23 mm would be inside the unprintable area.
+    {"600 dpi, 100 dots all round", {4760, 6816, 4960, 7016, 100, 100, 600, 600}, {424, 424, 424, 424}},
     {"printable from the paper's edge", {4960, 7016, 4960, 7016, 0, 0, 600, 600}, {0, 0, 0, 0}},
-    {"each side its own", {4800, 6900, 4960, 7016, 60, 16, 600, 300}, {254, 135, 423, 846}},
-    {"truncated toward zero below zero", {4960, 7017, 4960, 7016, 0, 0, 600, 600}, {0, 0, 0, -4}},
+    {"each side its own", {4800, 6900, 4960, 7016, 60, 16, 600, 300}, {254, 136, 424, 847}},
+    {"a whole number of hundredths stays", {4840, 6956, 4960, 7016, 120, 60, 600, 300}, {508, 508, 0, 0}},
+    {"up, toward zero, below zero", {4960, 7017, 4960, 7016, 0, 0, 600, 600}, {0, 0, 0, -4}},
     {"a product beyond an int", {100000, 100000, 2100000, 2100000, 1000000, 1000000, 9600, 9600},
-     {264583, 264583, 264583, 264583}},
+     {264584, 264584, 264584, 264584}},
 };
 
-TEST(PageSetupMargins, DotsBecomeTruncatedHundredthsOfMillimetre)
+TEST(PageSetupMargins, DotsBecomeHundredthsOfMillimetreRoundedOutward)
 {
     for (const MarginCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -56,7 +58,7 @@ TEST(PrinterDeviceCaps, PrintableAreaIsThePaperLessTheMinimumMargins)
     EXPECT_EQ(caps.physicalOffsetY, 100);
     EXPECT_EQ(caps.physicalWidth - caps.horzRes, 200);
     EXPECT_EQ(caps.physicalHeight - caps.vertRes, 200);
-    EXPECT_EQ(UnprintableMargins(caps), (PageMargins{423, 423, 423, 423}));
+    EXPECT_EQ(UnprintableMargins(caps), (PageMargins{424, 424, 424, 424}));
 
     EXPECT_EQ(ReadPrinterDeviceCaps(layout, 0), PrinterDeviceCaps{});
 }

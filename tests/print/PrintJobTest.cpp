@@ -59,7 +59,8 @@ TEST_F(PrintJobTest, OnePageWithThePictureAtItsSizeFromThePrintableCorner)
     EXPECT_EQ(view.pagesDrawn, 1);
     EXPECT_TRUE(view.ownerDisabledWhilePrinting);
     EXPECT_TRUE(mainWindow.isEnabled());
-    EXPECT_EQ(dialogs.fileDialogs, 1);
+    // The Print dialog chose the file: no second question.
+    EXPECT_EQ(dialogs.fileDialogs, 0);
     EXPECT_EQ(PdfPageCount(output), 1);
     EXPECT_EQ(PdfTitle(output), QStringLiteral("chart.rzx"));
 
@@ -113,8 +114,11 @@ TEST_F(PrintJobTest, CancelEndsWithoutPrintingOrMessage)
     EXPECT_FALSE(Print());
     EXPECT_EQ(dialogs.fileDialogs, 0);
 
-    // The file dialog of a print to file cancelled.
-    AnswerPrintToFile();
+    // A print to file whose dialog left no file asks for one; cancelled.
+    dialogs.answerPrint = [](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        return true;
+    };
     dialogs.outputFile.clear();
     EXPECT_FALSE(Print());
     EXPECT_EQ(dialogs.fileDialogs, 1);
