@@ -3,10 +3,18 @@
 #include <QCoreApplication>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -16,6 +24,7 @@
 #include "app/print/PrinterDeviceCaps.h"
 #include "print/PdfPage.h"
 #include "print/PrintFakes.h"
+#include "print/TestQueues.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
@@ -60,11 +69,25 @@ TEST_F(PrintCommandsTest, PreviewStandsInForTheViewUntilClosed)
     EXPECT_EQ(preview->PreviewWidget()->pageCount(), 1);
     EXPECT_EQ(m_dialogs->printDialogs, 0);
 
+    // The view's own commands have no handler while the preview stands in for
+    // it; the document's and the application's keep theirs.
+    for (const int id : {ID_PARAMETERS, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, ID_FILE_PAGE_SETUP}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(frame->Action(id)->isEnabled());
+    }
+    for (const int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_APP_EXIT}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(frame->Action(id)->isEnabled());
+    }
     // A second preview command while one is shown changes nothing.
     Command(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(m_app.View()->PrintPreview(), preview);
 
     preview->Action(AFX_ID_PREVIEW_CLOSE)->trigger();
+    for (const int id : {ID_PARAMETERS, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, ID_FILE_PAGE_SETUP}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(frame->Action(id)->isEnabled());
+    }
     EXPECT_EQ(frame->centralWidget(), m_app.View());
     EXPECT_FALSE(m_app.View()->isHidden());
     EXPECT_EQ(m_app.View()->PrintPreview(), nullptr);
@@ -205,6 +228,151 @@ TEST_F(PrintCommandsTest, CommandLinePrintToAnUnknownQueueCannotStart)
     EXPECT_EQ(m_dialogs->printDialogs, 0);
     ASSERT_NE(m_app.MainFrame(), nullptr);
     EXPECT_FALSE(m_app.MainFrame()->isVisible());
+}
+
+// "pt" with a file and no printer is a queue that cannot be found, never the default one.
+TEST_F(PrintCommandsTest, CommandLinePrintToWithoutAQueueNameFails)
+{
+    const QString file = FilePath(QStringLiteral("chart.rzx"));
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(m_app.InitInstance({QStringLiteral("rezonix"), QStringLiteral("-pt"), file}));
+    EXPECT_EQ(m_app.StartStatus(), 1);
+    EXPECT_EQ(m_dialogs->messages, QStringList{LoadString(AFX_IDP_FAILED_TO_START_PRINT)});
+}
+
+// "p" on a default queue that rejects jobs: the message, a failed run, no job.
+TEST_F(PrintCommandsTest, CommandLinePrintOnARejectingQueueFails)
+{
+    ScratchQueue queue("CmdReject");
+    ASSERT_TRUE(queue.Created());
+    ASSERT_TRUE(RunCupsTool(QStringLiteral("cupsreject"), {queue.Name()}));
+    // CUPS takes the user's default queue from PRINTER.
+    qputenv("PRINTER", queue.Name().toLocal8Bit());
+    const QString title = UniqueTitle("rzxcmd");
+    const QString file = FilePath(title);
+    QFile(file).open(QIODevice::WriteOnly);
+    const bool started = m_app.InitInstance({QStringLiteral("rezonix"), QStringLiteral("-p"), file});
+    qunsetenv("PRINTER");
+    EXPECT_FALSE(started);
+    EXPECT_EQ(m_app.StartStatus(), 1);
+    EXPECT_EQ(m_dialogs->messages, QStringList{LoadString(AFX_IDP_FAILED_TO_START_PRINT)});
+    EXPECT_FALSE(FindJob(queue.Name(), title).has_value());
+    EXPECT_TRUE(WaitForPdf(title, 0).isEmpty());
+}
+
+// Qt's own dialogs, driven as a user would: find the dialog, set a field, accept.
+class RealPrintDialogsTest : public StartedApp {
+protected:
+    void Command(int id) { m_app.MainFrame()->Action(id)->trigger(); }
+
+    static QPushButton* OkButton(QDialog* dialog)
+    {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        return buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    }
+    static QStringList Items(const QComboBox* combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+};
+
+// Print Setup reads as setup, and what is chosen behind its Properties button
+// (pages per sheet, the job's hold, the paper source) reaches the next job.
+TEST_F(RealPrintDialogsTest, PrintSetupChoicesReachTheNextJob)
+{
+    const QString title = UniqueTitle("rzxsetup");
+    const QString file = FilePath(title);
+    QFile(file).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Start({file}));
+
+    bool answered = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print Setup"));
+        ASSERT_NE(OkButton(dialog), nullptr);
+        EXPECT_EQ(OkButton(dialog)->text(), QStringLiteral("OK"));
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        EXPECT_FALSE(Items(printers).contains(QStringLiteral("Print to File (PDF)")));
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("gbPrintRange"))->isVisibleTo(dialog));
+        printers->setCurrentIndex(printers->findText(kMarginsQueue));
+
+        WhenModal([&](QWidget* properties) {
+            auto* perSheet = properties->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+            auto* hold = properties->findChild<QComboBox*>(QStringLiteral("jobHoldComboBox"));
+            ASSERT_NE(perSheet, nullptr);
+            ASSERT_NE(hold, nullptr);
+            perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2 (2x1)")));
+            hold->setCurrentIndex(hold->findText(QStringLiteral("Hold Indefinitely")));
+            // The PPD's paper source, among the queue's own options.
+            for (QComboBox* combo : properties->findChildren<QComboBox*>()) {
+                if (combo->findText(QStringLiteral("Lower Tray")) >= 0)
+                    combo->setCurrentIndex(combo->findText(QStringLiteral("Lower Tray")));
+            }
+            OkButton(static_cast<QDialog*>(properties))->click();
+            QTimer::singleShot(0, [&answered, dialog] {
+                answered = true;
+                OkButton(dialog)->click();
+            });
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("properties"))->click();
+    });
+    Command(ID_FILE_PRINT_SETUP);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(m_app.PrinterSettings().GetPrinterDeviceDefaults()->printerName(), kMarginsQueue);
+
+    ASSERT_TRUE(m_app.View()->OnFilePrintDirect());
+    const std::optional<CupsJob> job = FindJob(kMarginsQueue, title);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(job->attributes.at(QStringLiteral("number-up")), QStringLiteral("2"));
+    EXPECT_EQ(job->attributes.at(QStringLiteral("job-hold-until")), QStringLiteral("indefinite"));
+    EXPECT_EQ(job->attributes.at(QStringLiteral("InputSlot")), QStringLiteral("Lower"));
+    CancelJob(kMarginsQueue, job->id);
+}
+
+// Print to a file that exists: Qt's dialog takes the file and asks about
+// overwriting it, and that is the only question.
+TEST_F(RealPrintDialogsTest, PrintToFileAsksOnce)
+{
+    ASSERT_TRUE(Start());
+    const QString output = FilePath(QStringLiteral("chart.pdf"));
+    QFile(output).open(QIODevice::WriteOnly);
+
+    // Every dialog that comes up is answered: the Print dialog with the file,
+    // Qt's overwrite question with Yes, anything else is counted and cancelled.
+    QStringList questions;
+    QList<QWidget*> seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || seen.contains(modal))
+            return;
+        seen << modal;
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            questions << QStringLiteral("print");
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(output);
+            // Queued: the next question comes up inside the click, and this
+            // timer is not delivered again until its handler has returned.
+            QMetaObject::invokeMethod(OkButton(dialog), &QPushButton::click, Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << QStringLiteral("overwrite");
+            QMetaObject::invokeMethod(box->button(QMessageBox::Yes), &QAbstractButton::click, Qt::QueuedConnection);
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            questions << QStringLiteral("file");
+            QMetaObject::invokeMethod(files, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    watcher.start(20);
+    Command(ID_FILE_PRINT);
+    QTest::qWait(200);
+    EXPECT_EQ(questions, (QStringList{QStringLiteral("print"), QStringLiteral("overwrite")}));
+    EXPECT_EQ(PdfPageCount(output), 1);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -10,37 +9,23 @@
 #include <gtest/gtest.h>
 
 #include "PdfPage.h"
+#include "TestQueues.h"
 #include "app/print/CPrinterSettings.h"
 #include "app/print/PrinterDeviceCaps.h"
 #include "app/view/ScreenDeviceCaps.h"
 #include "support/RunProgram.h"
 
-// End to end on the real CUPS "PDF" queue, the default printer: "rezonix -p
-// FILE" and "rezonix -pt FILE PDF DRIVER PORT" print the chart without a
-// window, and the queue's PDF lands under $HOME/PDF, named after the document.
+// End to end on the real CUPS queues: "rezonix -p FILE" on the default "PDF"
+// queue and "rezonix -pt FILE QUEUE DRIVER PORT" on "PDF" and on "PDFMargins"
+// print the chart without a window, and the queue's PDF lands under $HOME/PDF,
+// named after the document.
 namespace {
-
-// The first PDF under $HOME/PDF whose name starts with stem, once it is whole.
-QString WaitForPdf(const QString& stem)
-{
-    const QString folder = QDir::homePath() + QStringLiteral("/PDF");
-    QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-            const QStringList names = QDir(folder).entryList({stem + QStringLiteral("*.pdf")}, QDir::Files);
-            if (names.isEmpty() || PdfPageCount(folder + QLatin1Char('/') + names.front()) < 1)
-                return false;
-            found = folder + QLatin1Char('/') + names.front();
-            return true;
-        },
-        60000);
-    return found;
-}
 
 struct CommandLineCase {
     const char* name;
     QStringList switches;  // before the file
     QStringList after;     // after the file
+    QString queue;         // where it prints
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* os)
@@ -81,7 +66,7 @@ TEST_P(CommandLinePrint, OnePageWithThePictureFromThePrintableCorner)
     EXPECT_NE(images[0].encoding, QStringLiteral("jpeg"));
 
     // Its top-left corner on the printable area's, as the queue reports it.
-    std::unique_ptr<QPrinter> printer = CPrinterSettings::CreateNamedPrinter(QStringLiteral("PDF"));
+    std::unique_ptr<QPrinter> printer = CPrinterSettings::CreateNamedPrinter(c.queue);
     ASSERT_NE(printer, nullptr);
     const PrinterDeviceCaps page = ReadPrinterDeviceCaps(*printer);
     const QRectF place = PdfImagePlace(pdf);
@@ -96,10 +81,15 @@ TEST_P(CommandLinePrint, OnePageWithThePictureFromThePrintableCorner)
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, CommandLinePrint,
-    ::testing::Values(CommandLineCase{"Print", {QStringLiteral("-p")}, {}},
+    ::testing::Values(CommandLineCase{"Print", {QStringLiteral("-p")}, {}, QStringLiteral("PDF")},
                       CommandLineCase{"PrintTo",
                                       {QStringLiteral("/pt")},
-                                      {QStringLiteral("PDF"), QStringLiteral("driver"), QStringLiteral("port")}}),
+                                      {QStringLiteral("PDF"), QStringLiteral("driver"), QStringLiteral("port")},
+                                      QStringLiteral("PDF")},
+                      CommandLineCase{"PrintToMargins",
+                                      {QStringLiteral("/pt")},
+                                      {kMarginsQueue, QStringLiteral("driver"), QStringLiteral("port")},
+                                      kMarginsQueue}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 }  // namespace

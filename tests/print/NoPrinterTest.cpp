@@ -1,8 +1,10 @@
 #include <QMainWindow>
 #include <QPageSetupDialog>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "PdfPage.h"
 #include "PrintFakes.h"
 #include "app/print/CPreviewPages.h"
 #include "app/print/CPreviewView.h"
@@ -65,6 +67,28 @@ TEST_F(NoPrinterTest, DirectPrintAndPreviewAskForAPrinterAndEndQuietlyOnCancel)
     EXPECT_EQ(view.pagesDrawn, 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(settings.HasSettings());
+}
+
+// The Print dialog only chooses the printer here: printing without a dialog
+// prints pages 1 to 65535 whatever range was typed into it.
+TEST_F(NoPrinterTest, DirectPrintKeepsTheWholeRange)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("page.pdf"));
+    dialogs.answerPrint = [output](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    };
+    CPrintInfo direct = Info();
+    direct.m_bDirect = true;
+    EXPECT_TRUE(PrintJob::OnFilePrint(view, direct, QStringLiteral("Untitled")));
+    EXPECT_EQ(direct.m_nFromPage, CPrintInfo::kMinPage);
+    EXPECT_EQ(direct.m_nToPage, CPrintInfo::kMaxPage);
+    EXPECT_EQ(view.pagesDrawn, 1);
+    EXPECT_EQ(PdfPageCount(output), 1);
 }
 
 }  // namespace

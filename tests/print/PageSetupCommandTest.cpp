@@ -58,3 +58,42 @@ TEST(PageSetupCommand, OpensWithThePrintersUnprintableMarginsOnACopy)
 }
 
 }  // namespace
+
+namespace {
+
+// 12 pt is 4.2333 mm: rounded outward to 4.24 mm, never inside the printable
+// area's edge, and the printer takes the layout; 24 pt is 8.4667 mm.
+TEST(PageSetupCommand, OpensWithTheMarginsOfAPrinterThatHasThem)
+{
+    std::unique_ptr<QPrinter> margins = CPrinterSettings::CreateNamedPrinter(QStringLiteral("PDFMargins"));
+    ASSERT_NE(margins, nullptr);
+    CPrinterSettings settings;
+    settings.Replace(*margins);
+
+    int shown = 0;
+    PageSetupCommand::Run(settings, nullptr, [&](QPageSetupDialog& dialog) {
+        ++shown;
+        const QPageLayout layout = dialog.printer()->pageLayout();
+        EXPECT_EQ(layout.margins(QPageLayout::Millimeter), QMarginsF(4.24, 4.24, 4.24, 8.47));
+        // The device's own minimum, as Qt keeps it in millimetres (to 0.01 mm).
+        const QMarginsF minimum = layout.minimumMargins();
+        const QMarginsF device = QMarginsF(12, 12, 12, 24) * 25.4 / 72;
+        EXPECT_NEAR(minimum.left(), device.left(), 0.005);
+        EXPECT_NEAR(minimum.top(), device.top(), 0.005);
+        EXPECT_NEAR(minimum.right(), device.right(), 0.005);
+        EXPECT_NEAR(minimum.bottom(), device.bottom(), 0.005);
+        const std::pair<const char*, double> boxes[] = {
+            {"leftMargin", 4.24}, {"topMargin", 4.24}, {"rightMargin", 4.24}, {"bottomMargin", 8.47}};
+        for (const auto& [name, mm] : boxes) {
+            SCOPED_TRACE(name);
+            auto* box = dialog.findChild<QDoubleSpinBox*>(QString::fromLatin1(name));
+            ASSERT_NE(box, nullptr);
+            EXPECT_DOUBLE_EQ(box->value(), mm);
+            EXPECT_DOUBLE_EQ(box->minimum(), mm);
+        }
+        dialog.accept();
+    });
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
