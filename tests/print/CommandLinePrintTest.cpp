@@ -4,7 +4,6 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
