@@ -55,18 +55,67 @@ bool CannotBeReplaced(const QString& path)
     return !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0;
 }
 
+// Rewrites an existing regular file over its old bytes, then cuts it to their
+// length. Not whole-or-nothing, so only for where replacing is refused. A file
+// that does not open for writing is skipped in silence.
+ParameterSaveResult WriteInPlace(const QString& path, const std::string& bytes, ParameterSaveResult result)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = ParameterSaveStatus::Skipped;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) {
+        ::close(fd);
+        result.status = ParameterSaveStatus::Skipped;
+        return result;
+    }
+    int writeErrno = WriteAll(fd, bytes);
+    if (writeErrno == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        writeErrno = errno;
+    if (::close(fd) != 0 && writeErrno == 0 && errno != EINTR)
+        writeErrno = errno;
+    if (writeErrno != 0) {
+        result.status = ParameterSaveStatus::Failed;
+        result.errnoValue = writeErrno;
+    }
+    return result;
+}
+
 }  // namespace
 
-ParameterLoadResult LoadParameterFile(const QString& path)
+ParameterLoadResult LoadParameterFile(const QString& path, ParameterFileKind kind)
 {
     ParameterLoadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = ParameterLoadStatus::NotOpened;
-        result.errnoValue = OpenErrno(path);
-        result.quality = kDefaultQuality;
-        result.ratio = kDefaultRatio;
-        return result;
+    result.quality = kDefaultQuality;
+    result.ratio = kDefaultRatio;
+    QFile file;
+    if (kind == ParameterFileKind::RegularOnly) {
+        // The kind is judged on the opened descriptor, so nothing can be
+        // swapped in between; O_NONBLOCK keeps a FIFO from holding the open.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            result.errnoValue = errno;
+            return result;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            result.errnoValue = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+            return result;
+        }
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            result.errnoValue = EIO;
+            return result;
+        }
+    } else {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.errnoValue = OpenErrno(path);
+            return result;
+        }
     }
     const ArchiveParameterStrings strings = ReadParameterStrings(file);
     result.status = strings.quality && strings.ratio ? ParameterLoadStatus::Loaded : ParameterLoadStatus::Malformed;
@@ -83,15 +132,14 @@ ParameterSaveResult SaveParameterFile(const QString& path, const std::string& qu
         result.status = ParameterSaveStatus::Skipped;
         return result;
     }
+    const std::string bytes = ParameterFileBytes(quality, ratio);
     // QSaveFile refuses an existing file the user may not write and a folder
-    // where no temporary file can be made: both are a silent skip.
+    // where no temporary file can be made; the first is also refused in place.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.status = ParameterSaveStatus::Skipped;
-        return result;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return WriteInPlace(path, bytes, result);
     // Written through the descriptor so that the errno of a failure survives.
-    const int writeErrno = WriteAll(file.handle(), ParameterFileBytes(quality, ratio));
+    const int writeErrno = WriteAll(file.handle(), bytes);
     if (writeErrno != 0) {
         file.cancelWriting();  // the temporary file goes, the old file stays
         result.status = ParameterSaveStatus::Failed;
@@ -99,9 +147,14 @@ ParameterSaveResult SaveParameterFile(const QString& path, const std::string& qu
         return result;
     }
     errno = 0;
-    if (!file.commit()) {
-        result.status = ParameterSaveStatus::Failed;
-        result.errnoValue = errno != 0 ? errno : EIO;
-    }
+    if (file.commit())
+        return result;
+    const int commitErrno = errno != 0 ? errno : EIO;
+    // The folder would not let the temporary file take the name: someone
+    // else's file in a sticky folder, or a file mounted on its own.
+    if (commitErrno == EPERM || commitErrno == EACCES || commitErrno == EBUSY)
+        return WriteInPlace(path, bytes, result);
+    result.status = ParameterSaveStatus::Failed;
+    result.errnoValue = commitErrno;
     return result;
 }

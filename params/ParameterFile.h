@@ -22,12 +22,20 @@ struct ParameterLoadResult {
     int errnoValue = 0;   // why it could not be opened (NotOpened only)
 };
 
-// Never fails and never reports: whatever happens, the view gets two texts.
-ParameterLoadResult LoadParameterFile(const QString& path);
+// What may be read under the name. The program's own file must be a regular
+// file: anything else there (a FIFO, a folder, a device) counts as no file, and
+// opening it never waits. A path the user hands over on purpose may be a pipe.
+enum class ParameterFileKind {
+    RegularOnly,
+    AnyReadable,
+};
+
+// Never fails and never reports: whatever happens, the caller gets two texts.
+ParameterLoadResult LoadParameterFile(const QString& path, ParameterFileKind kind = ParameterFileKind::AnyReadable);
 
 enum class ParameterSaveStatus {
     Saved,
-    Skipped,  // could not be opened for writing (read-only file or folder, ...): silent, old file intact
+    Skipped,  // could not be opened for writing (read-only file, not a regular file, ...): silent, old file intact
     Failed,   // writing failed once opened (disk full, ...): old file intact, report it once
 };
 
@@ -37,7 +45,9 @@ struct ParameterSaveResult {
     QString fullPath;    // absolute path of the file, for the message
 };
 
-// Writes both texts as narrow strings, the whole file or nothing: the new
-// content goes to a temporary file in the same folder that replaces the old
-// file only once complete.
+// Writes both texts as narrow strings. First choice, the whole file or nothing:
+// the new content goes to a temporary file in the same folder that replaces the
+// old file only once complete. Where the folder refuses that temporary file or
+// the replacement (read-only folder, someone else's file in a sticky folder)
+// but the file itself may be written, it is rewritten in place.
 ParameterSaveResult SaveParameterFile(const QString& path, const std::string& quality, const std::string& ratio);

@@ -47,7 +47,8 @@ CRezonixView::~CRezonixView()
 // The texts come from the file of the last run, or are the defaults.
 int CRezonixView::OnCreate()
 {
-    const ParameterLoadResult loaded = LoadParameterFile(QString::fromLatin1(kParameterFileName));
+    const ParameterLoadResult loaded =
+        LoadParameterFile(QString::fromLatin1(kParameterFileName), ParameterFileKind::RegularOnly);
     m_strQuality = loaded.quality;
     m_strRatio = loaded.ratio;
     return 0;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <sys/mount.h>
@@ -44,7 +45,7 @@ protected:
     // Nothing but the file itself: no temporary file left behind.
     static QStringList Entries(const QString& dir)
     {
-        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir m_dir;
@@ -117,36 +118,87 @@ TEST_F(ParameterFileTest, ReadOnlyFileIsReadButSilentlyNotSaved)
     EXPECT_EQ(Entries(m_dir.path()), QStringList{"parameters.ini"});
 }
 
-TEST_F(ParameterFileTest, FolderUnderTheNameIsSilentlyNotSaved)
+// Only a regular file is the program's own: whatever else carries the name is
+// no file at all, is opened without waiting (a FIFO with no writer would hold
+// the start for ever) and is never written over.
+TEST_F(ParameterFileTest, AnythingButARegularFileIsNoFileAndStaysAsItIs)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir("parameters.ini"));
-    EXPECT_EQ(LoadParameterFile(Path()).status, ParameterLoadStatus::NotOpened);
-    EXPECT_EQ(SaveParameterFile(Path(), "0.4", "5").status, ParameterSaveStatus::Skipped);
-    EXPECT_TRUE(QFileInfo(Path()).isDir());
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        std::function<bool(const QString&)> intact;
+    };
+    const auto kind = [](const QString& path, mode_t type) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0666) == 0; },
+         [&](const QString& p) { return kind(p, S_IFIFO); }},
+        {"folder", [](const QString& p) { return QDir().mkdir(p); }, [&](const QString& p) { return kind(p, S_IFDIR); }},
+        {"device", [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); },
+         [&](const QString& p) { return kind(p, S_IFCHR); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = PathIn(dir.path());
+        ASSERT_TRUE(c.make(path));
+        const ParameterLoadResult loaded = LoadParameterFile(path, ParameterFileKind::RegularOnly);
+        EXPECT_EQ(loaded.status, ParameterLoadStatus::NotOpened);
+        EXPECT_EQ(loaded.quality, "0.4");
+        EXPECT_EQ(loaded.ratio, "5");
+        EXPECT_EQ(SaveParameterFile(path, "0.25", "7").status, ParameterSaveStatus::Skipped);
+        EXPECT_TRUE(c.intact(path));
+        EXPECT_EQ(Entries(dir.path()), QStringList{"parameters.ini"});
+    }
 }
 
-TEST_F(ParameterFileTest, ReadOnlyFolderIsSilentlyNotSaved)
+// Where the folder refuses the temporary file, or refuses it the name, a file
+// that may be written is rewritten in place: the same file, the new bytes.
+TEST_F(ParameterFileTest, RefusingFolderGetsTheFileRewrittenInPlace)
 {
-    const std::string old = "\x01" "1\x01" "2";
-    Write(Path(), old);
-    const QByteArray dir = QFile::encodeName(m_dir.path());
-    ASSERT_EQ(::chmod(dir.constData(), 0555), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0644), 0);
-
-    // Root writes anywhere; a folder is read-only only to somebody else.
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool needsRoot;  // someone else's file takes a second user
+    };
+    const Case cases[] = {
+        {"read-only folder", 0555, false},
+        {"sticky folder, someone else's file", 01777, true},
+    };
     const bool asRoot = ::geteuid() == 0;
-    if (asRoot) {
-        ASSERT_EQ(::seteuid(65534), 0);  // nobody
-    }
-    const ParameterSaveResult saved = SaveParameterFile(Path(), "0.4", "5");
-    if (asRoot) {
-        ASSERT_EQ(::seteuid(0), 0);
-    }
-    ::chmod(dir.constData(), 0700);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !asRoot)
+            continue;
+        QTemporaryDir dir;
+        const QString path = PathIn(dir.path());
+        Write(path, "\x01" "1\x01" "2 and more bytes than the new content");
+        const QByteArray file = QFile::encodeName(path);
+        const QByteArray folder = QFile::encodeName(dir.path());
+        ASSERT_EQ(::chmod(file.constData(), 0666), 0);
+        ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.constData(), &before), 0);
 
-    EXPECT_EQ(saved.status, ParameterSaveStatus::Skipped);
-    EXPECT_EQ(Read(Path()), old);
-    EXPECT_EQ(Entries(m_dir.path()), QStringList{"parameters.ini"});
+        // Root writes anywhere; a folder refuses only somebody else.
+        if (asRoot) {
+            ASSERT_EQ(::seteuid(65534), 0);  // nobody
+        }
+        const ParameterSaveResult saved = SaveParameterFile(path, "0.25", "7");
+        if (asRoot) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        ::chmod(folder.constData(), 0700);
+
+        EXPECT_EQ(saved.status, ParameterSaveStatus::Saved);
+        EXPECT_EQ(Read(path), "\x04" "0.25\x01" "7");
+        struct stat after {};
+        ASSERT_EQ(::stat(file.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(Entries(dir.path()), QStringList{"parameters.ini"});
+    }
 }
 
 // A full disk, in two forms: the file size limit (always available) and a
