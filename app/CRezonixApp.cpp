@@ -1,7 +1,9 @@
 #include "app/CRezonixApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 #include "app/print/PrintServices.h"
 #include "app/print/PrintSetupCommand.h"
 #include "app/view/CRezonixView.h"
+#include "platform/MessageBox.h"
 #include "res/StringTable.h"
 
 // QT_LOGGING_RULES="rezonix.start.debug=true" tells how the first picture came
@@ -88,7 +91,7 @@ bool CRezonixApp::ProcessShellCommand()
         if (!m_cmdInfo.m_bRunEmbedded) {
             QMessageBox box(QMessageBox::Warning, LoadString(AFX_IDS_APP_TITLE), LoadString(AFX_IDP_UNREG_DONE),
                             QMessageBox::Ok);
-            box.exec();
+            platform::ExecMessageBox(box);
         }
         return false;
     case CommandLineInfo::FileDDE:
@@ -240,6 +243,21 @@ void CRezonixApp::OnAppExit()
 {
     if (m_pMainWnd)
         m_pMainWnd->close();
+}
+
+void CRezonixApp::OnEndSession()
+{
+    // Innermost first; each one's exec() returns as Cancel once we are back in
+    // its loop. One that will not go away ends the search.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    OnAppExit();
 }
 
 void CRezonixApp::OnFileNew()

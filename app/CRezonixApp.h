@@ -47,6 +47,9 @@ public:
 public slots:
     void OnAppAbout();
     void OnAppExit();
+    // A termination signal or the session manager's logout: the run ends as
+    // Exit ends it, after any open modal dialog has been cancelled.
+    void OnEndSession();
     void OnFileNew();
     void OnFileOpen();
     void OnFilePrintSetup();

@@ -18,6 +18,22 @@ CommandLineInfo CommandLineInfo::Parse(const QStringList& args)
     return info;
 }
 
+bool CommandLineInfo::ShowsNoWindow() const
+{
+    switch (m_nShellCommand) {
+    case AppRegister:
+    case AppUnregister:
+    case FilePrint:
+    case FilePrintTo:
+        return true;
+    case FileNew:
+    case FileOpen:
+    case FileDDE:
+        return false;
+    }
+    return false;
+}
+
 void CommandLineInfo::ParseSwitch(const QString& name)
 {
     const auto is = [&name](const char* other) {

@@ -22,6 +22,9 @@ public:
     // args without the program's own name.
     static CommandLineInfo Parse(const QStringList& args);
 
+    // Registration and the print switches end the run without showing a window.
+    bool ShowsNoWindow() const;
+
     ShellCommand m_nShellCommand = FileNew;
     bool m_bRunEmbedded = false;
     bool m_bRunAutomated = false;

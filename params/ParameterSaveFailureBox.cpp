@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "platform/MessageBox.h"
 #include "res/StringTable.h"
 
 void ReportParameterSaveFailure(const ParameterSaveResult& result, QWidget* parent)
@@ -10,5 +11,5 @@ void ReportParameterSaveFailure(const ParameterSaveResult& result, QWidget* pare
         return;
     QMessageBox box(QMessageBox::Critical, LoadString(AFX_IDS_APP_TITLE),
                     FileErrorText(result.errnoValue, result.fullPath), QMessageBox::Ok, parent);
-    box.exec();
+    platform::ExecMessageBox(box);
 }

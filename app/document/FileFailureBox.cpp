@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "platform/MessageBox.h"
 #include "res/StringTable.h"
 
 std::unique_ptr<QMessageBox> MakeFileFailureBox(QWidget* parent, const QString& text)
@@ -14,5 +15,5 @@ std::unique_ptr<QMessageBox> MakeFileFailureBox(QWidget* parent, const QString& 
 
 void ShowFileFailureBox(QWidget* parent, const QString& text)
 {
-    MakeFileFailureBox(parent, text)->exec();
+    platform::ExecMessageBox(*MakeFileFailureBox(parent, text));
 }

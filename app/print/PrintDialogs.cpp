@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "platform/MessageBox.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -60,5 +61,5 @@ QString PrintDialogs::AskOutputFile(const QString& suggested, QWidget* owner)
 void PrintDialogs::ShowMessage(const QString& text, QWidget* owner)
 {
     QMessageBox box(QMessageBox::Warning, LoadString(AFX_IDS_APP_TITLE), text, QMessageBox::Ok, owner);
-    box.exec();
+    platform::ExecMessageBox(box);
 }

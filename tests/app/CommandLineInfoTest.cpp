@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLineInfo.h"
+#include "app/DisplayEnvironment.h"
 
 namespace {
 
@@ -59,7 +60,43 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"DdeIsCaseSensitive", {"/DDE"}, CLI::FileNew},
         CommandLineCase{"OtherSwitchIgnored", {"/x", "--verbose", "a"}, CLI::FileOpen, false, false, "a"},
         CommandLineCase{"BareSlashIgnored", {"/"}, CLI::FileNew},
+        CommandLineCase{"QtOptionsAreOrdinarySwitches", {"-reverse", "-style", "SOMEFILE", "-platform"}, CLI::FileOpen,
+                        false, false, "SOMEFILE"},
         CommandLineCase{"AbsolutePathIsAFile", {"/p", "/tmp/a.rzx"}, CLI::FilePrint, false, false, "/tmp/a.rzx"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineInfoTest, OnlyRegistrationAndPrintingShowNoWindow)
+{
+    for (const char* arg : {"/Register", "/Unregister", "-p", "-pt"})
+        EXPECT_TRUE(CommandLineInfo::Parse({arg, "a"}).ShowsNoWindow()) << arg;
+    for (const char* arg : {"-dde", "-Embedding", "-x"})
+        EXPECT_FALSE(CommandLineInfo::Parse({arg, "a"}).ShowsNoWindow()) << arg;
+    EXPECT_FALSE(CommandLineInfo::Parse({}).ShowsNoWindow());
+}
+
+TEST(DisplayEnvironmentTest, MissingWhenEveryPlatformQtWouldTryNeedsAServerThatIsNotNamed)
+{
+    struct Case {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"", "", "", true},
+        {"", ":0", "", false},
+        {"", "", "wayland-0", false},
+        {"xcb", "", "", true},
+        {"xcb:nograb", "", "", true},
+        {"wayland-egl;xcb", "", "", true},
+        {"wayland;xcb", ":1", "", false},
+        {"offscreen", "", "", false},
+        {"vnc:size=800x600", "", "", false},
+        {"wayland;offscreen", "", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DisplayIsMissing(c.platform, c.display, c.wayland), c.missing)
+            << "QT_QPA_PLATFORM=" << c.platform << " DISPLAY=" << c.display << " WAYLAND_DISPLAY=" << c.wayland;
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -126,6 +127,28 @@ TEST_F(StartUpTest, ExitClosesTheWindowAndSaves)
     m_app.ExitInstance();
     EXPECT_EQ(m_app.MainFrame(), nullptr);
     EXPECT_TRUE(QFile::exists(FilePath("parameters.ini")));
+}
+
+// A termination signal or the session's end while the dialog is open: the
+// dialog is cancelled and the run closes as Exit closes it.
+TEST_F(StartUpTest, EndOfSessionCancelsTheOpenDialogThenClosesAsExitDoes)
+{
+    ASSERT_TRUE(Start());
+    bool seen = false;
+    WhenModal([&](QWidget* modal) {
+        seen = true;
+        for (QLineEdit* edit : modal->findChildren<QLineEdit*>())
+            edit->setText(QStringLiteral("9"));
+        m_app.OnEndSession();
+    });
+    m_app.MainFrame()->Action(ID_PARAMETERS)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(m_app.MainFrame()->isVisible());
+    EXPECT_EQ(m_app.View()->m_strQuality, "0.4");
+    EXPECT_EQ(m_app.View()->m_strRatio, "5");
+    m_app.ExitInstance();
+    EXPECT_EQ(ReadAll(FilePath("parameters.ini")).toHex(' '), QByteArray("\x03" "0.4" "\x01" "5", 6).toHex(' '));
 }
 
 struct SwitchCase {

@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# End to end, on how a run starts and ends:
+# - without a display, the command line's paths that need no window run
+#   headless and write their messages to standard error; a plain start says
+#   why it cannot show the window;
+# - under Xvfb and openbox, SIGTERM, SIGHUP and SIGINT end the run as Exit does
+#   (the parameters saved, status 0), also with the dialog open;
+# - Qt's own options are ordinary arguments: "-reverse -style SOMEFILE" opens
+#   SOMEFILE with the menu bar left to right;
+# - as an unprivileged user: a writable file in a read-only folder is saved in
+#   place, a read-only file is left alone, a FIFO under the name is no file.
+# Usage: rezonix_session_e2e.sh REZONIX SCREENGRAB
+set -euo pipefail
+
+rezonix=$(realpath "$1")
+screengrab=$(realpath "$2")
+
+work=$(mktemp -d)
+chmod 755 "$work"  # the unprivileged runs work in here
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  [ -n "${DISPLAY:-}" ] && "$screengrab" "${TMPDIR:-/tmp}/rezonix-session-failure.png" 2>/dev/null || true
+  [ -f "$work/rezonix.log" ] && tail -20 "$work/rezonix.log" >&2
+  exit 1
+}
+
+bytes() { od -An -tx1 "$1" | xargs; }
+defaults='03 30 2e 34 01 35'
+changed='04 30 2e 32 35 01 35'
+
+# ---- Without a display ----------------------------------------------------
+
+mkdir "$work/headless"
+cd "$work/headless"
+headless() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$rezonix" "$@" >out 2>err
+}
+
+# args | status | a line standard error must hold ("" : none from us)
+while IFS='|' read -r args want line; do
+  status=0
+  # shellcheck disable=SC2086
+  headless $args || status=$?
+  [ "$status" -eq "$want" ] || fail "no display, '$args': status $status, expected $want ($(cat err))"
+  if [ -n "$line" ]; then
+    grep -qF -- "$line" err || fail "no display, '$args': standard error lacks '$line': $(cat err)"
+  else
+    ! grep -q '^rezonix:' err || fail "no display, '$args' wrote $(cat err)"
+  fi
+done <<'TABLE'
+/Register|0|
+/Unregister|0|rezonix: System registry entries have been removed and the INI file (if any) was deleted.
+-p missing|1|missing
+|1|rezonix: no display (DISPLAY or WAYLAND_DISPLAY) to show the window
+TABLE
+[ "$(head -1 err)" = 'rezonix: no display (DISPLAY or WAYLAND_DISPLAY) to show the window' ] ||
+  fail "a plain start without a display wrote $(cat err)"
+
+# "-p" prints on the default queue, one page named after the document.
+stem="rzxheadless$$x$RANDOM"
+: >"$stem"
+headless -p "$stem" || fail "no display, -p: status $? ($(cat err))"
+pdf=""
+for _ in $(seq 1 600); do
+  pdf=$(find "$HOME/PDF" -maxdepth 1 -name "$stem*.pdf" 2>/dev/null | head -1)
+  [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1 && break
+  pdf=""
+  sleep 0.1
+done
+[ -n "$pdf" ] || fail "no display, -p: nothing came out of the queue for $stem"
+[ "$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')" = 1 ] || fail "no display, -p: not one page"
+rm -f "$pdf"
+
+# ---- Under Xvfb and openbox -----------------------------------------------
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipping the rest"
+  exit 77
+fi
+for tool in openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+display=""
+for n in $(seq 70 150); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display"
+Xvfb "$display" -screen 0 1280x800x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+sleep 0.5
+export QT_QPA_PLATFORM=xcb
+
+runas=()  # the user the next start runs as; empty: ourselves
+app=""
+window=""
+
+# start DIR CAPTION [ARGS...]: starts rezonix in DIR (SIGINT as it should be,
+# not ignored as a background job's), waits for its maximised, active window.
+start() {
+  local dir=$1 caption=$2
+  shift 2
+  (cd "$dir" && exec "${runas[@]}" env --default-signal=INT "$rezonix" "$@") >>"$work/rezonix.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  timeout 20 xdotool search --sync --onlyvisible --name "$caption" >/dev/null || fail "no window named $caption"
+  window=$(xdotool search --onlyvisible --name "$caption" | head -1)
+  for _ in $(seq 1 100); do
+    xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_HORZ && break
+    sleep 0.1
+  done
+  xdotool windowactivate --sync "$window"
+  sleep 1  # the first picture comes once the window is maximised
+}
+
+# end_by SIGNAL: the run must end by itself with status 0.
+end_by() {
+  kill -s "$1" "$app"
+  for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "SIG$1 did not end rezonix"
+  local status=0
+  wait "$app" || status=$?
+  [ "$status" -eq 0 ] || fail "SIG$1 ended rezonix with status $status"
+  sleep 1  # the next start's window may get the same X id
+}
+
+# The quality field of "Параметры" gets text; Enter confirms only if asked.
+# xdotool maps a Cyrillic keysym onto a spare key just before pressing it; a
+# press that arrives before Qt has read the new map is lost, so try again.
+type_quality() {
+  local opened=""
+  for _ in 1 2 3; do
+    xdotool key alt+Cyrillic_ef
+    sleep 0.3
+    xdotool key Right Return
+    if timeout 3 xdotool search --sync --onlyvisible --name '^Параметры$' >/dev/null; then opened=1; break; fi
+    xdotool key Escape Escape
+  done
+  [ -n "$opened" ] || fail "no window named Параметры"
+  sleep 0.3
+  xdotool key Tab Tab Tab ctrl+a
+  xdotool type --delay 50 "$1"
+  if [ "${2:-}" = confirm ]; then
+    xdotool key Return
+    sleep 0.5
+  fi
+}
+
+# The menu bar starts at the window's left edge, and its right end is blank.
+menu_left_to_right() {
+  local X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local left right
+  left=$("$screengrab" --ink $((X + 4)) $((Y + 3)) 60 16)
+  right=$("$screengrab" --ink $((X + WIDTH - 100)) $((Y + 3)) 90 16)
+  [ "$left" -gt 0 ] && [ "$right" -eq 0 ]
+}
+
+# SIGTERM (logout, shutdown), SIGHUP (terminal closed), SIGINT (Ctrl+C).
+for sig in TERM HUP INT; do
+  mkdir "$work/$sig"
+  start "$work/$sig" '^Vexel - Untitled$'
+  [ "$sig" = TERM ] && { menu_left_to_right || fail "the menu bar of a plain start is not left to right"; }
+  type_quality '0,25' confirm
+  end_by "$sig"
+  [ "$(bytes "$work/$sig/parameters.ini")" = "$changed" ] || fail "after SIG$sig the file holds $(bytes "$work/$sig/parameters.ini")"
+done
+
+# A signal while the dialog is open: the dialog is cancelled, the file written.
+mkdir "$work/dialog"
+start "$work/dialog" '^Vexel - Untitled$'
+type_quality '0,75'
+end_by TERM
+[ "$(bytes "$work/dialog/parameters.ini")" = "$defaults" ] || fail "the open dialog's change was kept or nothing written"
+
+# Qt's options are nobody's here: a switch like any other.
+mkdir "$work/args"
+printf 'not a chart' >"$work/args/SOMEFILE"
+start "$work/args" '^Vexel - SOMEFILE$' -reverse -style SOMEFILE
+menu_left_to_right || fail "-reverse mirrored the menu bar"
+end_by TERM
+[ "$(cat "$work/args/SOMEFILE")" = 'not a chart' ] || fail "opening SOMEFILE changed it"
+
+# ---- As an unprivileged user ------------------------------------------------
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "rezonix session end to end: ok (not root: the unprivileged cases were not run)"
+  exit 0
+fi
+mkdir -m 700 "$work/home"
+chown 65534:65534 "$work/home"
+runas=(setpriv --reuid=65534 --regid=65534 --clear-groups env "HOME=$work/home" "XDG_RUNTIME_DIR=$work/home")
+extra="$defaults ff ff"  # the defaults and two bytes a save drops
+
+# A writable file in a folder that is not: saved in place.
+mkdir -m 755 "$work/rofolder"
+printf '\x03\x30\x2e\x34\x01\x35\xff\xff' >"$work/rofolder/parameters.ini"
+chown 65534:65534 "$work/rofolder/parameters.ini"
+inode=$(stat -c %i "$work/rofolder/parameters.ini")
+start "$work/rofolder" '^Vexel - Untitled$'
+end_by TERM
+[ "$(bytes "$work/rofolder/parameters.ini")" = "$defaults" ] || fail "the file in a read-only folder was not saved"
+[ "$(stat -c %i "$work/rofolder/parameters.ini")" = "$inode" ] || fail "the file in a read-only folder was replaced"
+
+# A read-only file in a writable folder: left alone, in silence.
+mkdir -m 755 "$work/rofile"
+printf '\x03\x30\x2e\x34\x01\x35\xff\xff' >"$work/rofile/parameters.ini"
+chmod 444 "$work/rofile/parameters.ini"
+chown -R 65534:65534 "$work/rofile"
+start "$work/rofile" '^Vexel - Untitled$'
+end_by TERM
+[ "$(bytes "$work/rofile/parameters.ini")" = "$extra" ] || fail "the read-only file was changed"
+
+# A FIFO under the name: no file, no waiting for a writer, and still a FIFO.
+mkdir -m 755 "$work/fifo"
+mkfifo "$work/fifo/parameters.ini"
+chown -R 65534:65534 "$work/fifo"
+start "$work/fifo" '^Vexel - Untitled$'
+end_by TERM
+[ -p "$work/fifo/parameters.ini" ] || fail "the FIFO is gone"
+[ "$(ls -A "$work/fifo")" = parameters.ini ] || fail "something was left beside the FIFO: $(ls -A "$work/fifo")"
+
+echo "rezonix session end to end: ok"
