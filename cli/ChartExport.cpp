@@ -6,8 +6,8 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-#include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
+#include "cli/PngWriter.h"
 #include "platform/Bitmap.h"
 #include "platform/MemorySurface.h"
 #include "platform/PaintDeviceSurface.h"
@@ -19,18 +19,6 @@ namespace {
 // Vector files are drawn at one device unit per logical unit: 0.1 mm, 254 dpi.
 constexpr DeviceCaps kTenthMillimetreDevice{10000, 10000, 1000, 1000};
 constexpr int kTenthMillimetreDpi = 254;
-
-std::string Lowercase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
-
-bool EndsWith(const std::string& text, const std::string& suffix)
-{
-    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 std::string WriteError(const std::string& path, const QSaveFile& file)
 {
@@ -59,27 +47,17 @@ DeviceCaps ExportScreen(int dpi)
     return {scaled(1920), scaled(1080), 508, 286};
 }
 
-std::optional<ChartFormat> ChartFormatFromPath(const std::string& path)
-{
-    const std::string lower = Lowercase(path);
-    if (EndsWith(lower, ".png"))
-        return ChartFormat::Png;
-    if (EndsWith(lower, ".svg"))
-        return ChartFormat::Svg;
-    if (EndsWith(lower, ".pdf"))
-        return ChartFormat::Pdf;
-    return std::nullopt;
-}
-
 bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
                  std::string& quality, std::string& error)
 {
-    // The picture the window would hold for a client area of this size.
+    // The picture the window would hold for a client area of this size; the
+    // vector files need only its size, not its pixels.
     MemorySurface dcMem;
-    Bitmap bmpPicture;
     // Vector files have no pixels to sharpen: their millimetres never depend on dpi.
     const int screenDpi = format == ChartFormat::Png ? dpi : kExportDpi;
-    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, width, height, ExportScreen(screenDpi));
+    dcMem.CreateCompatibleDC(ExportScreen(screenDpi));
+    dcMem.SetMapMode(MM_ISOTROPIC);
+    const Size sizePicture = dcMem.DPtoLP({width, height});
 
     QSaveFile file(QString::fromLocal8Bit(path.c_str()));
     if (!file.open(QIODevice::WriteOnly)) {
@@ -90,9 +68,14 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
     bool drawn = false;
     switch (format) {
     case ChartFormat::Png: {
+        Bitmap bmpPicture;
+        if (!bmpPicture.CreateCompatibleBitmap(width, height))
+            break;
+        dcMem.SelectObject(&bmpPicture);
         std::string label;
         DrawChart(dcMem, sizePicture, ratio, quality, label);
-        drawn = bmpPicture.Image().save(&file, "PNG");
+        drawn = WritePng(bmpPicture.Image(), file);
+        dcMem.DeleteDC();
         break;
     }
     case ChartFormat::Svg: {
@@ -115,7 +98,7 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
         break;
     }
     }
-    ReleaseChartPicture(dcMem, bmpPicture);
+    dcMem.DeleteDC();
 
     if (!drawn || file.error() != QFileDevice::NoError || !file.commit()) {
         error = WriteError(path, file);

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "cli/ChartFormat.h"
 #include "platform/DeviceCaps.h"
-
-enum class ChartFormat { Png, Svg, Pdf };
-
-// By the file name's extension, in any letter case; none for any other.
-std::optional<ChartFormat> ChartFormatFromPath(const std::string& path);
 
 // The exporter's screen is fixed, so a file never depends on the machine:
 // 508 x 286 mm with 1920 x 1080 pixels at 96 dpi, scaled for other dpi

@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
-
 #include "chart/ResponseModel.h"
 #include "cli/ChartExport.h"
+#include "cli/ChartModuleLoader.h"
 #include "cli/PlotOptions.h"
 #include "cli/ParameterFileInput.h"
 #include "cli/PlotOutputs.h"
@@ -38,26 +37,20 @@ int main(int argc, char** argv)
         std::fputs(PlotVersion().c_str(), stdout);
         return kOk;
     }
+    std::string error;
     if (options.paramsPath) {
-        std::string error;
         if (!ReadParameterTexts(*options.paramsPath, options.ratio, options.quality, error))
             return Fail(kFileError, error);
     }
 
     if (options.chartPath) {
-        // Fonts need a GUI application; the file must not depend on any display.
-        // Qt's own chatter (no runtime folder, ...) would bury our one-line errors.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-            if (type == QtFatalMsg)
-                std::fprintf(stderr, "rezonix-plot: %s\n", qPrintable(message));
-        });
-        QGuiApplication app(argc, argv);
-        std::string ratio = options.ratio;
-        std::string quality = options.quality;
-        std::string error;
-        if (!ExportChart(*options.chartPath, *ChartFormatFromPath(*options.chartPath), options.chartWidth,
-                         options.chartHeight, options.dpi, ratio, quality, error))
+        const ChartModuleEntry exportChart = LoadChartModule(error);
+        if (!exportChart)
+            return Fail(kFileError, error);
+        const ChartRequest request{*options.chartPath, *ChartFormatFromPath(*options.chartPath),
+                                   options.chartWidth, options.chartHeight, options.dpi, options.ratio,
+                                   options.quality};
+        if (!exportChart(argc, argv, request, error))
             return Fail(kFileError, error);
         if (!options.csvPath && !options.summary)
             return kOk;
@@ -70,7 +63,6 @@ int main(int argc, char** argv)
     const double Q = ParameterToNumber(options.quality);
     const ResponseSweep sweep = SweepResponse(k, Q);
 
-    std::string error;
     if (options.csvPath && !WriteWholeFile(*options.csvPath, SweepCsv(sweep), error))
         return Fail(kFileError, error);
     if (options.summary || (!options.csvPath && !options.chartPath)) {

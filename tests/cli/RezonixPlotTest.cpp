@@ -136,6 +136,45 @@ TEST(RezonixPlot, ErrorsNameTheProblemAndLeaveNoFile)
               (QStringList{"taken", "taken.svg"}));
 }
 
+// The sweep's texts need no GUI library at all; a chart does. The dynamic
+// loader names every library it loads.
+TEST(RezonixPlot, OnlyChartsLoadTheGuiLibraries)
+{
+    QTemporaryDir dir;
+    const struct {
+        std::vector<std::string> args;
+        bool gui;
+    } cases[] = {
+        {{"--summary"}, false},
+        {{"--csv", "-"}, false},
+        {{"--params", dir.filePath("missing.ini").toStdString()}, false},
+        {{"-o", dir.filePath("chart.png").toStdString()}, true},
+    };
+    qputenv("LD_DEBUG", "files");
+    for (const auto& c : cases) {
+        const ProgramRun run = Plot(c.args);
+        EXPECT_EQ(run.err.find("libQt6Gui") != std::string::npos, c.gui) << c.args[0];
+    }
+    qunsetenv("LD_DEBUG");
+}
+
+// A program copied away from its chart module still does everything else, and
+// for a chart says what is missing, leaving no file.
+TEST(RezonixPlot, WithoutItsChartModuleOnlyChartsFail)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("rezonix-plot");
+    ASSERT_TRUE(QFile::copy(REZONIX_PLOT, program));
+    const ProgramRun summary = Plot({"--summary"});
+    EXPECT_EQ(RunProgram(program.toStdString(), {"--summary"}).out, summary.out);
+
+    const ProgramRun chart = RunProgram(program.toStdString(), {"-o", dir.filePath("chart.png").toStdString()});
+    EXPECT_EQ(chart.exitCode, 1);
+    EXPECT_NE(chart.err.find("rezonix-plot-chart.so"), std::string::npos) << chart.err;
+    EXPECT_EQ(std::count(chart.err.begin(), chart.err.end(), '\n'), 1) << chart.err;
+    EXPECT_FALSE(QFile::exists(dir.filePath("chart.png")));
+}
+
 // The PNG is the picture the window shows: 1000 x 500 pixels of the fixed
 // 96 dpi screen, the chart's origin on pixel (38, 481), y up at 0.1 mm a unit.
 TEST(RezonixPlot, PngHoldsThePictureOfTheWindow)

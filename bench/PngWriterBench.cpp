@@ -1,0 +1,66 @@
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+
+#include "chart/ChartPicture.h"
+#include "chart/DrawChart.h"
+#include "cli/ChartExport.h"
+#include "cli/PngWriter.h"
+#include "platform/MemorySurface.h"
+
+using namespace platform;
+
+namespace {
+
+// The exporter's default chart, drawn once; the bytes written are a counter.
+void BM_WritePng(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, static_cast<int>(state.range(1)),
+                                                static_cast<int>(state.range(1)) / 2, ExportScreen(kExportDpi));
+    std::string ratio = "5", quality = "0.4", label;
+    DrawChart(dcMem, sizePicture, ratio, quality, label);
+    const QImage& picture = bmpPicture.Image();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WritePng(picture, buffer, static_cast<int>(state.range(0)));
+        bytes = buffer.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WritePng)
+    ->ArgsProduct({{0, 1, 3, 6, 9}, {1000, 4000}})
+    ->ArgNames({"level", "width"})
+    ->Unit(benchmark::kMillisecond);
+
+// Qt's own writer of the same picture, 32-bit RGB, as the exporter used it.
+void BM_QImageSavePng(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, 1000, 500, ExportScreen(kExportDpi));
+    std::string ratio = "5", quality = "0.4", label;
+    DrawChart(dcMem, sizePicture, ratio, quality, label);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        bmpPicture.Image().save(&buffer, "PNG");
+    }
+}
+BENCHMARK(BM_QImageSavePng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

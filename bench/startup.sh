@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# startup.sh [BUILD_DIR] [PAIRS]: how long Rezonix takes from exec to its first
+# chart on the screen, against a minimal Qt Widgets program of ours showing a
+# maximised window with a menu bar, a status bar and one line. Both run under
+# Xvfb (1920 x 1080) and openbox, started in turn, PAIRS times (default 9, after
+# one pair to warm the caches); prints both medians and their ratio.
+# The screen is watched from outside: a white pixel at the client area's right
+# edge and the black line at g = 1 (the yardstick draws its line there too).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+pairs=${2:-9}
+rezonix="$build/app/rezonix"
+minimal="$build/bench/bench-minimal-window"
+watch="$build/bench/rezonix-first-paint"
+for program in "$rezonix" "$minimal" "$watch"; do
+  [ -x "$program" ] || { echo "startup.sh: no $program; build first (bash scripts/build.sh build)" >&2; exit 1; }
+done
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+# The screen's pixels the two programs have in common once maximised: column 416
+# holds the line g = 1 of a 1920 x 1080 screen at 96 dpi, row 540 is inside the
+# chart, column 1919 is the client area's right edge.
+white_x=1919 black_x=416 row=540
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 160 250); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "startup.sh: no free display" >&2; exit 1; }
+# A black root window, so that nothing but a window can show the white pixel.
+Xvfb "$display" -screen 0 1920x1080x24 -dpi 96 -br -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 1 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+sleep 0.5
+
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+# Rezonix reads and writes parameters.ini where it runs: the defaults, every time.
+mkdir "$work/run"
+cd "$work/run"
+
+once() {
+  rm -f parameters.ini
+  "$watch" "$white_x" "$row" "$black_x" "$row" -- "$@"
+  sleep 0.3
+}
+
+once "$rezonix" >/dev/null
+once "$minimal" "$black_x" >/dev/null
+: >"$work/rezonix.ms"
+: >"$work/minimal.ms"
+for _ in $(seq 1 "$pairs"); do
+  once "$rezonix" >>"$work/rezonix.ms"
+  once "$minimal" "$black_x" >>"$work/minimal.ms"
+done
+
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+r=$(median "$work/rezonix.ms")
+m=$(median "$work/minimal.ms")
+echo "exec to first chart on screen, median of $pairs pairs (Xvfb 1920 x 1080 + openbox):"
+printf '  rezonix          %7.1f ms\n' "$r"
+printf '  minimal program  %7.1f ms\n' "$m"
+awk -v r="$r" -v m="$m" 'BEGIN { printf "  ratio            %7.2f\n", r / m }'
