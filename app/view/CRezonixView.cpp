@@ -94,7 +94,9 @@ platform::DeviceCaps CRezonixView::ScreenCaps() const
 
 void CRezonixView::OnParameters()
 {
-    if (!EditParameters(m_dlgParams, m_strRatio, m_strQuality))
+    if (!m_dlgParams)
+        m_dlgParams = std::make_unique<CParametrs>();
+    if (!EditParameters(*m_dlgParams, m_strRatio, m_strQuality))
         return;
     DrawChart();
     viewport()->update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <QAbstractScrollArea>
@@ -58,7 +59,8 @@ public:
     platform::MemorySurface m_dcMem;
     platform::Bitmap m_bmpPicture;
     std::string m_strLabel;
-    CParametrs m_dlgParams;
+    // Built at its first showing and kept from then on: start-up has no use for it.
+    std::unique_ptr<CParametrs> m_dlgParams;
     std::string m_strRatio;
     std::string m_strQuality;
     platform::Size m_sizePicture;
