@@ -34,6 +34,7 @@ deb=$work/rezonix_${version}_amd64.deb
 
 expected="./usr/bin/rezonix
 ./usr/bin/rezonix-plot
+./usr/lib/rezonix/rezonix-plot-chart.so
 ./usr/share/applications/rezonix.desktop
 ./usr/share/doc/rezonix/changelog.gz
 ./usr/share/doc/rezonix/copyright
