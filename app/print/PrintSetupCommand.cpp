@@ -9,8 +9,10 @@ bool PrintSetupCommand::Run(CPrinterSettings& settings, PrintDialogs& dialogs, Q
 {
     // A cancelled dialog must leave the current settings as they were.
     const QPrinter* current = settings.GetPrinterDeviceDefaults();
-    std::unique_ptr<QPrinter> printer =
-        current ? CPrinterSettings::Copy(*current) : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> printer = current ? CPrinterSettings::Copy(*current) : nullptr;
+    // No printer, or its queue has gone: the dialog starts on the default one.
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!dialogs.ExecPrintSetupDialog(*printer, owner))
         return false;
     settings.Replace(*printer);

@@ -15,6 +15,7 @@
 #include "app/print/CPreviewView.h"
 #include "app/print/CPrinterSettings.h"
 #include "app/print/PageSetupCommand.h"
+#include "app/print/PrintSetupCommand.h"
 #include "res/StringTable.h"
 
 // Direct prints on real CUPS queues: where the picture lands on a printer with
@@ -181,6 +182,12 @@ TEST_F(QueueTest, AStoredQueueRemovedSinceEndsTheCommand)
     withDialog.m_pDialogs = &dialogs;
     EXPECT_FALSE(PrintJob::OnFilePrint(view, withDialog, title));
     EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_NE(offered, queue.Name());
+
+    // And so does Print Setup.
+    offered.clear();
+    EXPECT_FALSE(PrintSetupCommand::Run(settings, dialogs, nullptr));
     EXPECT_FALSE(offered.isEmpty());
     EXPECT_NE(offered, queue.Name());
 }
