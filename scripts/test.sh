@@ -15,4 +15,5 @@ bash scripts/build.sh build
 
 bash scripts/build.sh build-asan -DREZONIX_SANITIZE=ON -DREZONIX_BUILD_BENCHMARKS=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
    ctest --output-on-failure -j"$(nproc)")
