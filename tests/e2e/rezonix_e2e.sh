@@ -5,6 +5,7 @@
 # Then start it with a file to open, and with one that cannot be opened.
 # Usage: rezonix_e2e.sh REZONIX SCREENGRAB
 set -euo pipefail
+source "$(dirname "$0")/XSession.sh"
 
 rezonix=$1
 screengrab=$2
@@ -32,28 +33,7 @@ fail() {
   exit 1
 }
 
-# A display nobody uses.
-display=""
-for n in $(seq 70 150); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-
-Xvfb "$display" -screen 0 1280x800x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# Qt asks what the window manager supports when it connects: let openbox be up first.
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
-sleep 0.5
+start_x_session 1280x800x24 -noreset
 
 export QT_QPA_PLATFORM=xcb
 mkdir "$work/run"

@@ -5,6 +5,7 @@
 # draws for a screen of the same resolution and the client area's size.
 # Usage: rezonix_scaled.sh REZONIX REZONIX_PLOT SCREENGRAB PICTURECHECK
 set -euo pipefail
+source "$(dirname "$0")/XSession.sh"
 
 rezonix=$1
 plot=$2
@@ -34,30 +35,11 @@ fail() {
   exit 1
 }
 
-free_display() {
-  for n in $(seq 70 150); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo ":$n"; return 0; fi
-  done
-  return 1
-}
-
 # check FACTOR SCREEN DPI: the screen is SCREEN device pixels, 1920 x 1080
 # logical ones at 96 dpi, so it reports 508 x 286 mm as rezonix-plot's does.
 check() {
   local factor=$1 screen=$2 dpi=$3
-  local display
-  display=$(free_display) || fail "no free display"
-  Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-  export DISPLAY=$display
-  for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
-  openbox >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
+  start_x_session "${screen}x24"
 
   (cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$factor QT_LOGGING_RULES="rezonix.start.debug=true" \
     exec "$rezonix" >"$work/rezonix.log" 2>&1) &
