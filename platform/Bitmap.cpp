@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include "platform/MemorySurface.h"
+#include "platform/PixelMemory.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ bool Bitmap::CreateCompatibleBitmap(int width, int height)
 {
     if (IsCreated() || width <= 0 || height <= 0)
         return false;
-    m_image = QImage(width, height, QImage::Format_RGB32);
+    m_image = PixelMemory::NewImage(width, height, QImage::Format_RGB32);
     if (m_image.isNull())
         return false;
     m_image.fill(Qt::black);
