@@ -54,7 +54,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "version $(field Version), not $version"
 [ "$(field Section)" = electronics ] || fail "section $(field Section)"
 for dep in 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6printsupport6 (>=' 'libqt6svg6 (>=' fonts-liberation2 \
-           qt6-qpa-plugins; do
+           qt6-qpa-plugins libcups2; do
   [[ "$(field Depends)" == *"$dep"* ]] || fail "Depends lacks $dep: $(field Depends)"
 done
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
