@@ -33,7 +33,6 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     InitIconResources();
     setWindowTitle(LoadString(AFX_IDS_APP_TITLE));
-    setWindowIcon(ApplicationIcon());
     CreateActions();
     CreateMenuBar();
     CreateStatusBar();
@@ -50,6 +49,11 @@ QAction* CMainFrame::Action(int id) const
 void CMainFrame::SetView(QWidget* view)
 {
     setCentralWidget(view);
+}
+
+void CMainFrame::SetApplicationIcon()
+{
+    setWindowIcon(ApplicationIcon());
 }
 
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle)

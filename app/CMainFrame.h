@@ -24,6 +24,11 @@ public:
 
     void SetView(QWidget* view);
 
+    // Icon 128. Decoding its images first loads Qt's image format plugins, a
+    // few milliseconds the first picture need not wait for: the application
+    // sets it once that picture is drawn.
+    void SetApplicationIcon();
+
     // "Vexel" alone until a document arrives, then "Vexel - <title>".
     void OnUpdateFrameTitle(const QString& documentTitle);
 

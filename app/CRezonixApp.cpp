@@ -10,6 +10,7 @@
 #include <QPrintPreviewWidget>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
@@ -160,10 +161,12 @@ void CRezonixApp::GivePrintServices()
 void CRezonixApp::ShowMainWindow()
 {
     CenterWindow(m_pMainWnd);
-    auto* start = new MaximisedStart(m_pMainWnd, [view = m_pView](MaximisedStart::How how) {
+    auto* start = new MaximisedStart(m_pMainWnd, [frame = m_pMainWnd, view = m_pView](MaximisedStart::How how) {
         if (!view)
             return;
         view->OnInitialUpdate();
+        // After the picture's paint, which is already queued.
+        QTimer::singleShot(0, frame.data(), &CMainFrame::SetApplicationIcon);
         const qreal ratio = view->devicePixelRatioF();
         const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
         qCDebug(lcStart).nospace() << "first picture "

@@ -91,6 +91,7 @@ TEST_F(MainFrameTest, CaptionShowsADocumentNameLiterally)
 
 TEST_F(MainFrameTest, WindowIconComesInEverySizeOfIcon128)
 {
+    frame.SetApplicationIcon();
     const QList<QSize> sizes = frame.windowIcon().availableSizes();
     for (const int side : {16, 32, 48})
         EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;

@@ -42,6 +42,8 @@ TEST_F(StartUpTest, StartsMaximisedWithTheChartFillingTheClientArea)
     const QSize client = view->viewport()->size() * view->devicePixelRatio();
     EXPECT_EQ(QSize(view->m_bmpPicture.GetSize().cx, view->m_bmpPicture.GetSize().cy), client);
     EXPECT_GT(view->m_sizePicture.cx, 0);
+    // The icon follows the first picture.
+    EXPECT_TRUE(QTest::qWaitFor([frame] { return !frame->windowIcon().isNull(); }, 5000));
 }
 
 struct ParameterFileCase {
