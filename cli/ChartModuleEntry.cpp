@@ -1,23 +1,35 @@
 #include <cstdio>
+#include <thread>
 
+#include <fontconfig/fontconfig.h>
+
+#include <QFont>
 #include <QGuiApplication>
 
 #include "cli/ChartExport.h"
 #include "cli/ChartModule.h"
 
-// Fonts need a GUI application, the file no display: the offscreen platform
-// draws nowhere. Qt's own chatter (no runtime folder, ...) would bury our
-// one-line errors.
+// Fonts need a GUI application, the file no display: the minimal platform,
+// with the system's fonts, has no window system at all (offscreen still loads
+// its X11 and GL glue). Qt's own chatter (no runtime folder, ...) would bury
+// our one-line errors.
 extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(int& argc, char** argv,
                                                                                const ChartRequest& request,
                                                                                std::string& error)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // fontconfig reads all of its configuration before it finds a font, the
+    // largest part of drawing the labels: it does so while Qt starts.
+    std::thread fontconfig([] { FcInit(); });
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtFatalMsg)
             std::fprintf(stderr, "rezonix-plot: %s\n", qPrintable(message));
     });
     QGuiApplication app(argc, argv);
+    // An SVG names the painter's first font on every element, text or not: the
+    // one the generic desktop theme gives, as before this platform had none.
+    QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+    fontconfig.join();
     std::string ratio = request.ratio;
     std::string quality = request.quality;
     return ExportChart(request.path, request.format, request.width, request.height, request.dpi, ratio, quality,

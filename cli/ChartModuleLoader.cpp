@@ -32,8 +32,10 @@ ChartModuleEntry LoadChartModule(std::string& error)
     for (const std::string& candidate : candidates) {
         if (access(candidate.c_str(), F_OK) != 0)
             continue;
-        // Bound now: a module that cannot resolve its symbols fails here, not mid-chart.
-        void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The module itself is linked to bind at load, so one that cannot resolve
+        // its symbols fails here, not mid-chart; the Qt libraries under it bind
+        // lazily, as in any program: binding all of them now cost milliseconds.
+        void* module = dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!module) {
             reason = dlerror();
             break;
