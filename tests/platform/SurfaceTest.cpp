@@ -29,6 +29,32 @@ TEST(MulDiv, RoundsHalfAwayFromZero)
             << c.number << " * " << c.numerator << " / " << c.denominator;
 }
 
+// Small bitmaps come from Qt, large ones from huge pages: both start black,
+// take drawing in place and go away with their memory; a size no memory holds
+// fails instead of crashing.
+TEST(Bitmap, StartsBlackAndIsDrawnOnInPlace)
+{
+    for (const Size size : {Size{8, 8}, Size{1000, 500}, Size{1920, 1020}}) {
+        MemorySurface dc;
+        Bitmap bitmap;
+        dc.CreateCompatibleDC(kScreen);
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(size.cx, size.cy)) << size.cx;
+        const QImage& image = bitmap.Image();
+        ASSERT_EQ(image.size(), QSize(size.cx, size.cy));
+        const uchar* pixels = image.constBits();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(size.cx - 1, size.cy - 1)})
+            EXPECT_EQ(image.pixel(corner), qRgb(0, 0, 0)) << size.cx;
+        dc.SelectObject(&bitmap);
+        dc.PatBlt(0, 0, size.cx, size.cy, PATCOPY);
+        EXPECT_EQ(bitmap.Image().pixel(size.cx - 1, size.cy - 1), qRgb(255, 255, 255)) << size.cx;
+        EXPECT_EQ(bitmap.Image().constBits(), pixels) << "drawn on a copy";
+        dc.DeleteDC();
+    }
+    Bitmap tooLarge;
+    EXPECT_FALSE(tooLarge.CreateCompatibleBitmap(INT_MAX, INT_MAX));
+    EXPECT_FALSE(tooLarge.IsCreated());
+}
+
 TEST(Surface, IsotropicMappingOfTheScreen)
 {
     MemorySurface dc;
