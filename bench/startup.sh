@@ -16,7 +16,7 @@ watch="$build/bench/rezonix-first-paint"
 for program in "$rezonix" "$minimal" "$watch"; do
   [ -x "$program" ] || { echo "startup.sh: no $program; build first (bash scripts/build.sh build)" >&2; exit 1; }
 done
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop xdotool; do
   command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -34,23 +34,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 160 250); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "startup.sh: no free display" >&2; exit 1; }
+fail() { echo "startup.sh: $*" >&2; exit 1; }
 # A black root window, so that nothing but a window can show the white pixel.
-Xvfb "$display" -screen 0 1920x1080x24 -dpi 96 -br -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 1 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-sleep 0.5
+source tests/e2e/XSession.sh
+start_x_session 1920x1080x24 -dpi 96 -br -noreset
 
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
