@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include <QFile>
-
-#include "params/ParameterFile.h"
+#include "params/ParameterFileLoad.h"
 
 bool ReadParameterTexts(const std::string& path, std::string& ratio, std::string& quality, std::string& error)
 {
-    const ParameterLoadResult loaded = LoadParameterFile(QFile::decodeName(path.c_str()));
+    const ParameterLoadResult loaded = LoadParameterFile(path);
     switch (loaded.status) {
     case ParameterLoadStatus::Loaded:
         ratio = loaded.ratio;

@@ -1,10 +1,10 @@
 #include "cli/PlotOutputs.h"
 
 #include <cstdio>
-
-#include <QSaveFile>
+#include <cstring>
 
 #include "platform/NumberFormat.h"
+#include "platform/WholeFileWriter.h"
 
 using platform::FormatExact;
 
@@ -42,16 +42,8 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, std::s
         }
         return true;
     }
-    // QSaveFile writes beside the target and renames only after a complete write.
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = "cannot write " + path + ": " + file.errorString().toStdString();
-        return false;
-    }
-    if (file.write(contents.data(), static_cast<qint64>(contents.size())) != static_cast<qint64>(contents.size())
-        || !file.commit()) {
-        error = "cannot write " + path + ": " + file.errorString().toStdString();
-        file.cancelWriting();
+    if (const int e = platform::WriteFileWhole(path, contents)) {
+        error = "cannot write " + path + ": " + std::strerror(e);
         return false;
     }
     return true;

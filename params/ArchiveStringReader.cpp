@@ -4,25 +4,39 @@
 #include <cstdint>
 #include <new>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QIODevice>
-
-#include "platform/AnsiText.h"
+#include "platform/Utf16Text.h"
 
 namespace {
 
 // Strings longer than this are a format error, as the 64-bit prefix allows.
 constexpr std::uint64_t kMaxLength = 0x7FFFFFFF;
 constexpr std::uint16_t kWideMarker = 0xFFFE;
-// Sequential devices do not tell what is left: grow by this much at a time.
-constexpr qint64 kChunk = 64 * 1024;
+// Streams do not tell what is left: grow by this much at a time.
+constexpr std::size_t kChunk = 64 * 1024;
 
-bool ReadBytes(QIODevice& device, char* out, qint64 count)
+class BufferSource : public ArchiveByteSource {
+public:
+    explicit BufferSource(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::size_t Read(char* out, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, m_bytes.size());
+        m_bytes.copy(out, n);
+        m_bytes.remove_prefix(n);
+        return n;
+    }
+
+    std::optional<std::uint64_t> Left() const override { return m_bytes.size(); }
+
+private:
+    std::string_view m_bytes;
+};
+
+bool ReadBytes(ArchiveByteSource& source, char* out, std::size_t count)
 {
     while (count > 0) {
-        const qint64 got = device.read(out, count);
-        if (got <= 0)
+        const std::size_t got = source.Read(out, count);
+        if (got == 0)
             return false;
         out += got;
         count -= got;
@@ -31,10 +45,10 @@ bool ReadBytes(QIODevice& device, char* out, qint64 count)
 }
 
 template <typename T>
-bool ReadLittleEndian(QIODevice& device, T& value)
+bool ReadLittleEndian(ArchiveByteSource& source, T& value)
 {
     unsigned char bytes[sizeof(T)];
-    if (!ReadBytes(device, reinterpret_cast<char*>(bytes), sizeof(T)))
+    if (!ReadBytes(source, reinterpret_cast<char*>(bytes), sizeof(T)))
         return false;
     value = 0;
     for (std::size_t i = sizeof(T); i-- > 0;)
@@ -47,28 +61,28 @@ struct LengthPrefix {
     bool wide = false;
 };
 
-bool ReadLengthPrefix(QIODevice& device, LengthPrefix& prefix)
+bool ReadLengthPrefix(ArchiveByteSource& source, LengthPrefix& prefix)
 {
     std::uint8_t b = 0;
-    if (!ReadLittleEndian(device, b))
+    if (!ReadLittleEndian(source, b))
         return false;
     if (b < 0xFF) {
         prefix.length = b;
         return true;
     }
     std::uint16_t w = 0;
-    if (!ReadLittleEndian(device, w))
+    if (!ReadLittleEndian(source, w))
         return false;
     if (w == kWideMarker) {
         // Only the first 16-bit value can be the marker; then the prefix starts over.
         prefix.wide = true;
-        if (!ReadLittleEndian(device, b))
+        if (!ReadLittleEndian(source, b))
             return false;
         if (b < 0xFF) {
             prefix.length = b;
             return true;
         }
-        if (!ReadLittleEndian(device, w))
+        if (!ReadLittleEndian(source, w))
             return false;
     }
     if (w < 0xFFFF) {
@@ -76,14 +90,14 @@ bool ReadLengthPrefix(QIODevice& device, LengthPrefix& prefix)
         return true;
     }
     std::uint32_t d = 0;
-    if (!ReadLittleEndian(device, d))
+    if (!ReadLittleEndian(source, d))
         return false;
     if (d < 0xFFFFFFFF) {
         prefix.length = d;
         return true;
     }
     std::uint64_t q = 0;
-    if (!ReadLittleEndian(device, q) || q > kMaxLength)
+    if (!ReadLittleEndian(source, q) || q > kMaxLength)
         return false;
     prefix.length = q;
     return true;
@@ -91,21 +105,18 @@ bool ReadLengthPrefix(QIODevice& device, LengthPrefix& prefix)
 
 // Reads exactly count bytes into out. A file that is too short is refused before
 // anything is allocated; a stream gets memory only as its bytes arrive.
-bool ReadContent(QIODevice& device, std::uint64_t count, std::string& out)
+bool ReadContent(ArchiveByteSource& source, std::uint64_t count, std::string& out)
 {
-    if (!device.isSequential()) {
-        const qint64 left = device.size() - device.pos();
-        if (left < 0 || count > static_cast<std::uint64_t>(left))
-            return false;
-    }
+    const std::optional<std::uint64_t> left = source.Left();
+    if (left && count > *left)
+        return false;
     out.clear();
     while (out.size() < count) {
         const std::size_t done = out.size();
-        const std::size_t step =
-            device.isSequential() ? static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kChunk))
-                                  : static_cast<std::size_t>(count - done);
+        const std::size_t step = left ? static_cast<std::size_t>(count - done)
+                                      : static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kChunk));
         out.resize(done + step);
-        if (!ReadBytes(device, out.data() + done, static_cast<qint64>(step)))
+        if (!ReadBytes(source, out.data() + done, step))
             return false;
     }
     return true;
@@ -113,14 +124,14 @@ bool ReadContent(QIODevice& device, std::uint64_t count, std::string& out)
 
 }  // namespace
 
-std::optional<std::string> ReadArchiveString(QIODevice& device)
+std::optional<std::string> ReadArchiveString(ArchiveByteSource& source)
 {
     try {
         LengthPrefix prefix;
-        if (!ReadLengthPrefix(device, prefix))
+        if (!ReadLengthPrefix(source, prefix))
             return std::nullopt;
         std::string bytes;
-        if (!ReadContent(device, prefix.wide ? prefix.length * 2 : prefix.length, bytes))
+        if (!ReadContent(source, prefix.wide ? prefix.length * 2 : prefix.length, bytes))
             return std::nullopt;
         if (!prefix.wide)
             return bytes;
@@ -136,19 +147,17 @@ std::optional<std::string> ReadArchiveString(QIODevice& device)
     }
 }
 
-ArchiveParameterStrings ReadParameterStrings(QIODevice& device)
+ArchiveParameterStrings ReadParameterStrings(ArchiveByteSource& source)
 {
     ArchiveParameterStrings strings;
-    strings.quality = ReadArchiveString(device);
+    strings.quality = ReadArchiveString(source);
     if (strings.quality)
-        strings.ratio = ReadArchiveString(device);
+        strings.ratio = ReadArchiveString(source);
     return strings;
 }
 
 ArchiveParameterStrings ReadParameterStrings(std::string_view bytes)
 {
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadParameterStrings(buffer);
+    BufferSource source(bytes);
+    return ReadParameterStrings(source);
 }

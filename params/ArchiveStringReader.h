@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-class QIODevice;
+#include "params/ArchiveByteSource.h"
 
 // Reads archive strings: a length prefix (1, 3, 7 or 15 bytes, narrow or wide)
 // and the content. Wide strings come back converted to the ANSI code page.
 // A string that cannot be read whole gives nothing; a length larger than what
 // is left in a file is refused before anything is allocated for it.
-std::optional<std::string> ReadArchiveString(QIODevice& device);
+std::optional<std::string> ReadArchiveString(ArchiveByteSource& source);
 
 // The two parameter strings in file order; each present only if read whole.
 // Reading stops at the first fault, so a missing quality means a missing ratio.
@@ -19,5 +19,5 @@ struct ArchiveParameterStrings {
     std::optional<std::string> ratio;
 };
 
-ArchiveParameterStrings ReadParameterStrings(QIODevice& device);
+ArchiveParameterStrings ReadParameterStrings(ArchiveByteSource& source);
 ArchiveParameterStrings ReadParameterStrings(std::string_view bytes);

@@ -10,22 +10,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "params/ArchiveStringReader.h"
 #include "params/ArchiveStringWriter.h"
-#include "params/ParameterDefaults.h"
 
 namespace {
-
-// The errno behind a failed open, which QFile keeps only as text.
-int OpenErrno(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return 0;
-    }
-    return errno;
-}
 
 // Writes all of bytes to fd; on failure returns the errno.
 int WriteAll(int fd, const std::string& bytes)
@@ -87,41 +74,7 @@ ParameterSaveResult WriteInPlace(const QString& path, const std::string& bytes, 
 
 ParameterLoadResult LoadParameterFile(const QString& path, ParameterFileKind kind)
 {
-    ParameterLoadResult result;
-    result.quality = kDefaultQuality;
-    result.ratio = kDefaultRatio;
-    QFile file;
-    if (kind == ParameterFileKind::RegularOnly) {
-        // The kind is judged on the opened descriptor, so nothing can be
-        // swapped in between; O_NONBLOCK keeps a FIFO from holding the open.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-            result.errnoValue = errno;
-            return result;
-        }
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            result.errnoValue = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
-            return result;
-        }
-        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            result.errnoValue = EIO;
-            return result;
-        }
-    } else {
-        file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.errnoValue = OpenErrno(path);
-            return result;
-        }
-    }
-    const ArchiveParameterStrings strings = ReadParameterStrings(file);
-    result.status = strings.quality && strings.ratio ? ParameterLoadStatus::Loaded : ParameterLoadStatus::Malformed;
-    result.quality = strings.quality.value_or(kDefaultQuality);
-    result.ratio = strings.ratio.value_or(kDefaultRatio);
-    return result;
+    return LoadParameterFile(QFile::encodeName(path).toStdString(), kind);
 }
 
 ParameterSaveResult SaveParameterFile(const QString& path, const std::string& quality, const std::string& ratio)

@@ -4,33 +4,12 @@
 
 #include <QString>
 
-// "parameters.ini": the two parameter texts between runs, as two length-prefixed
-// archive strings, the quality first. The view passes kParameterFileName, which
-// resolves against the current directory at the moment of each call.
-inline constexpr const char* kParameterFileName = "parameters.ini";
+#include "params/ParameterFileLoad.h"
 
-enum class ParameterLoadStatus {
-    Loaded,     // both strings read whole
-    NotOpened,  // no file, or it cannot be opened for reading: the defaults
-    Malformed,  // opened, but a string was not read whole: that text and any after it take their default
-};
+// "parameters.ini" as the program keeps it between runs: loading it under a
+// QString name, and saving it.
 
-struct ParameterLoadResult {
-    ParameterLoadStatus status = ParameterLoadStatus::NotOpened;
-    std::string quality;  // what the view takes, read or default
-    std::string ratio;
-    int errnoValue = 0;   // why it could not be opened (NotOpened only)
-};
-
-// What may be read under the name. The program's own file must be a regular
-// file: anything else there (a FIFO, a folder, a device) counts as no file, and
-// opening it never waits. A path the user hands over on purpose may be a pipe.
-enum class ParameterFileKind {
-    RegularOnly,
-    AnyReadable,
-};
-
-// Never fails and never reports: whatever happens, the caller gets two texts.
+// The loading above, under a name as the program holds it.
 ParameterLoadResult LoadParameterFile(const QString& path, ParameterFileKind kind = ParameterFileKind::AnyReadable);
 
 enum class ParameterSaveStatus {

@@ -4,7 +4,10 @@
 
 #include <QString>
 
-// Conversions between narrow texts in the process's ANSI code page and Unicode.
+#include "platform/Utf16Text.h"
+
+// Conversions between narrow texts in the process's ANSI code page and QString
+// (Utf16ToAnsi, for texts without Qt, comes with it).
 // Bytes the code page cannot read become U+FFFD; characters it lacks become '?',
 // its default character.
 namespace platform {
@@ -14,9 +17,5 @@ QString AnsiToQString(const std::string& text, const std::string& codeset);
 
 std::string QStringToAnsi(const QString& text);
 std::string QStringToAnsi(const QString& text, const std::string& codeset);
-
-// UTF-16 code units, as wide strings are stored in files.
-std::string Utf16ToAnsi(const std::u16string& text);
-std::string Utf16ToAnsi(const std::u16string& text, const std::string& codeset);
 
 }  // namespace platform

@@ -14,12 +14,10 @@ printf '\xff\xfe\xff\x01\x35\x00\x00' >"$out/corpus/wide"
 printf '\xff\x01\x00\x37\xff\xff\xff\x01\x00\x00\x00\x38' >"$out/corpus/prefixes"
 printf '\xff\xff\xff\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00\x39\x00' >"$out/corpus/prefix64"
 
-# shellcheck disable=SC2046
-clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -I. \
-  $(pkg-config --cflags Qt6Core) \
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
   fuzz/ParameterFileFuzzer.cpp params/ArchiveStringReader.cpp params/ArchiveStringWriter.cpp \
-  platform/AnsiText.cpp platform/AnsiCodePage.cpp \
-  $(pkg-config --libs Qt6Core) -o "$out/parameter-file-fuzzer"
+  platform/Utf16Text.cpp platform/CodesetConverter.cpp platform/AnsiCodePage.cpp \
+  -o "$out/parameter-file-fuzzer"
 
 "$out/parameter-file-fuzzer" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=1024 \
   -malloc_limit_mb=64 "$out/corpus"

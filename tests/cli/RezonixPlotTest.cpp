@@ -136,24 +136,31 @@ TEST(RezonixPlot, ErrorsNameTheProblemAndLeaveNoFile)
               (QStringList{"taken", "taken.svg"}));
 }
 
-// The sweep's texts need no GUI library at all; a chart does. The dynamic
-// loader names every library it loads.
-TEST(RezonixPlot, OnlyChartsLoadTheGuiLibraries)
+// The sweep's texts, the help and the version need no Qt library at all; a
+// chart needs the GUI. The dynamic loader names every library it loads.
+TEST(RezonixPlot, OnlyChartsLoadQt)
 {
     QTemporaryDir dir;
     const struct {
         std::vector<std::string> args;
-        bool gui;
+        bool chart;
     } cases[] = {
         {{"--summary"}, false},
         {{"--csv", "-"}, false},
+        {{"--csv", dir.filePath("sweep.csv").toStdString()}, false},
         {{"--params", dir.filePath("missing.ini").toStdString()}, false},
+        {{"--help"}, false},
+        {{"--version"}, false},
+        {{"--dpi", "0"}, false},
         {{"-o", dir.filePath("chart.png").toStdString()}, true},
     };
     qputenv("LD_DEBUG", "files");
     for (const auto& c : cases) {
         const ProgramRun run = Plot(c.args);
-        EXPECT_EQ(run.err.find("libQt6Gui") != std::string::npos, c.gui) << c.args[0];
+        if (c.chart)
+            EXPECT_NE(run.err.find("libQt6Gui"), std::string::npos) << c.args[0];
+        else
+            EXPECT_EQ(run.err.find("libQt6"), std::string::npos) << c.args[0];
     }
     qunsetenv("LD_DEBUG");
 }

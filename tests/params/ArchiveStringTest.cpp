@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "params/ArchiveStringReader.h"
 #include "params/ArchiveStringWriter.h"
@@ -40,6 +42,31 @@ std::string Hex(const std::string& bytes)
         hex += digits[b & 0xF];
     }
     return hex;
+}
+
+// The bytes as a pipe gives them: a few at a time, and no size known ahead.
+class StreamSource : public ArchiveByteSource {
+public:
+    explicit StreamSource(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::size_t Read(char* out, std::size_t count) override
+    {
+        const std::size_t n = std::min({count, m_bytes.size(), std::size_t{3}});
+        m_bytes.copy(out, n);
+        m_bytes.remove_prefix(n);
+        return n;
+    }
+
+    std::optional<std::uint64_t> Left() const override { return std::nullopt; }
+
+private:
+    std::string_view m_bytes;
+};
+
+ArchiveParameterStrings ReadFromStream(std::string_view bytes)
+{
+    StreamSource source(bytes);
+    return ReadParameterStrings(source);
 }
 
 std::string Prefix(const std::string& bytes, std::size_t size)
@@ -105,9 +132,10 @@ TEST(ReadParameterStrings, ReadsEveryPrefixFormNarrowAndWide)
         {"wide Cyrillic", "\xFF\xFE\xFF\x01\x1E\x04\x00"s, platform::Utf16ToAnsi(u"\u041E"), ""},
     };
     for (const Case& c : cases) {
-        const ArchiveParameterStrings strings = ReadParameterStrings(c.bytes);
-        EXPECT_EQ(strings.quality, std::optional(c.quality)) << c.name;
-        EXPECT_EQ(strings.ratio, std::optional(c.ratio)) << c.name;
+        for (const ArchiveParameterStrings& strings : {ReadParameterStrings(c.bytes), ReadFromStream(c.bytes)}) {
+            EXPECT_EQ(strings.quality, std::optional(c.quality)) << c.name;
+            EXPECT_EQ(strings.ratio, std::optional(c.ratio)) << c.name;
+        }
     }
 }
 
@@ -135,6 +163,8 @@ TEST(ReadParameterStrings, MalformedFilesYieldOnlyTheStringsReadWhole)
         {"wide 0x7FFFFFFF units", "\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F\x00\x00\x00\x00"s,
          false, false},
     };
+    // Memory: none for a length that is not there when the size is known, one
+    // 64 KiB step at a time from a stream.
     constexpr std::size_t kSmall = 64 * 1024;
     for (const Case& c : cases) {
         g_largestAllocation = 0;
@@ -142,6 +172,12 @@ TEST(ReadParameterStrings, MalformedFilesYieldOnlyTheStringsReadWhole)
         EXPECT_LT(g_largestAllocation.load(), kSmall) << c.name;
         EXPECT_EQ(strings.quality.has_value(), c.qualityRead) << c.name;
         EXPECT_EQ(strings.ratio.has_value(), c.ratioRead) << c.name;
+
+        g_largestAllocation = 0;
+        const ArchiveParameterStrings streamed = ReadFromStream(c.bytes);
+        EXPECT_LE(g_largestAllocation.load(), kSmall + 1) << c.name;
+        EXPECT_EQ(streamed.quality, strings.quality) << c.name;
+        EXPECT_EQ(streamed.ratio, strings.ratio) << c.name;
     }
 }
 
