@@ -1,13 +1,11 @@
 #include <cstdio>
-#include <thread>
-
-#include <fontconfig/fontconfig.h>
 
 #include <QFont>
 #include <QGuiApplication>
 
 #include "cli/ChartExport.h"
 #include "cli/ChartModule.h"
+#include "platform/FontConfigPreload.h"
 
 // Fonts need a GUI application, the file no display: the minimal platform,
 // with the system's fonts, has no window system at all (offscreen still loads
@@ -17,9 +15,8 @@ extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(in
                                                                                const ChartRequest& request,
                                                                                std::string& error)
 {
-    // fontconfig reads all of its configuration before it finds a font, the
-    // largest part of drawing the labels: it does so while Qt starts.
-    std::thread fontconfig([] { FcInit(); });
+    // Reading fontconfig's configuration is the largest part of drawing the labels.
+    platform::FontConfigPreload fontconfig;
     qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtFatalMsg)
@@ -29,7 +26,7 @@ extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(in
     // An SVG names the painter's first font on every element, text or not: the
     // one the generic desktop theme gives, as before this platform had none.
     QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
-    fontconfig.join();
+    fontconfig.Wait();
     std::string ratio = request.ratio;
     std::string quality = request.quality;
     return ExportChart(request.path, request.format, request.width, request.height, request.dpi, ratio, quality,

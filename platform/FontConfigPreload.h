@@ -1,0 +1,26 @@
+#pragma once
+
+#include <thread>
+
+namespace platform {
+
+// fontconfig reads its whole configuration, some fifty files, before it finds
+// the first font: milliseconds at every start, spent before the first text can
+// be drawn. Read on a thread of its own while Qt starts (loads its platform,
+// connects to the display), it is ready when Qt asks. Qt's own first call then
+// finds it done; one made before Wait() would read it a second time, harmlessly.
+class FontConfigPreload {
+public:
+    FontConfigPreload();
+    ~FontConfigPreload();
+    FontConfigPreload(const FontConfigPreload&) = delete;
+    FontConfigPreload& operator=(const FontConfigPreload&) = delete;
+
+    // Returns once the configuration is read.
+    void Wait();
+
+private:
+    std::thread m_thread;
+};
+
+}  // namespace platform
