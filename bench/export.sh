@@ -2,14 +2,18 @@
 # export.sh [BUILD_DIR] [RUNS]: how long rezonix-plot takes to write each kind of
 # file, whole process from exec to exit, beside gnuplot drawing the same 2,901
 # samples on a 1000 x 500 pngcairo picture in the same run. Prints each median
-# and its ratio to gnuplot's, then the peak memory of the default PNG and of a
-# picture at the largest size the exporter accepts.
+# and its ratio to gnuplot's, the same for the least any Qt GUI program drawing
+# a label costs (bench/QtGuiFloor.cpp), then the peak memory of the default PNG
+# and of a picture at the largest size the exporter accepts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 runs=${2:-30}
 plot="$build/cli/rezonix-plot"
-[ -x "$plot" ] || { echo "export.sh: no $plot; build first (bash scripts/build.sh build)" >&2; exit 1; }
+floor="$build/bench/bench-qt-gui-floor"
+for program in "$plot" "$floor"; do
+  [ -x "$program" ] || { echo "export.sh: no $program; build first (bash scripts/build.sh build)" >&2; exit 1; }
+done
 
 # The measuring tools are ours to fetch, not the tests'.
 need=()
@@ -52,12 +56,14 @@ hyperfine --shell=none --warmup 3 --runs "$runs" --style none --export-csv times
   -n svg "$plot -o chart.svg" \
   -n pdf "$plot -o chart.pdf" \
   -n summary "$plot --summary" \
-  -n csv "$plot --csv sweep-out.csv" >/dev/null
+  -n csv "$plot --csv sweep-out.csv" \
+  -n "qt floor" "$floor" >/dev/null
 
 echo "rezonix-plot, whole process, median of $runs runs (1000 x 500 picture):"
 awk -F, 'NR > 1 { name[NR] = $1; median[NR] = $4 * 1000; if ($1 == "gnuplot") base = $4 * 1000 }
   END { for (i = 2; i <= NR; ++i)
-          printf "  %-8s %7.1f ms   %.2f x gnuplot\n", name[i], median[i], median[i] / base }' times.csv
+          printf "  %-9s %7.1f ms   %.2f x gnuplot\n", name[i], median[i], median[i] / base }' times.csv
+echo "  (qt floor: Qt GUI loaded and started, one label drawn, nothing written)"
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 echo "peak memory (maximum resident set):"
