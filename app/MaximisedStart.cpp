@@ -32,6 +32,11 @@ void MaximisedStart::Show()
 // size is looked at once the event has been handled.
 bool MaximisedStart::eventFilter(QObject* watched, QEvent* event)
 {
+    // An exposure comes after the sizes are settled. Decided before Qt handles
+    // it, the first picture is in the very paint it brings, not in a second
+    // paint and a second copy of the whole window to the screen after it.
+    if (event->type() == QEvent::Expose && watched == m_window->windowHandle())
+        Check();
     switch (event->type()) {
     case QEvent::Resize:
     case QEvent::Show:

@@ -2,14 +2,14 @@
 # startup.sh [BUILD_DIR] [PAIRS]: how long Rezonix takes from exec to its first
 # chart on the screen, against a minimal Qt Widgets program of ours showing a
 # maximised window with a menu bar, a status bar and one line. Both run under
-# Xvfb (1920 x 1080) and openbox, started in turn, PAIRS times (default 9, after
+# Xvfb (1920 x 1080) and openbox, started in turn, PAIRS times (default 21, after
 # one pair to warm the caches); prints both medians and their ratio.
 # The screen is watched from outside: a white pixel at the client area's right
 # edge and the black line at g = 1 (the yardstick draws its line there too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
-pairs=${2:-9}
+pairs=${2:-21}
 rezonix="$build/app/rezonix"
 minimal="$build/bench/bench-minimal-window"
 watch="$build/bench/rezonix-first-paint"
@@ -55,9 +55,16 @@ once "$rezonix" >/dev/null
 once "$minimal" "$black_x" >/dev/null
 : >"$work/rezonix.ms"
 : >"$work/minimal.ms"
-for _ in $(seq 1 "$pairs"); do
-  once "$rezonix" >>"$work/rezonix.ms"
-  once "$minimal" "$black_x" >>"$work/minimal.ms"
+# The program started second in a pair runs a few milliseconds slower (the
+# first one's window is still being torn down), so the pairs take turns.
+for pair in $(seq 1 "$pairs"); do
+  if [ $((pair % 2)) -eq 1 ]; then
+    once "$rezonix" >>"$work/rezonix.ms"
+    once "$minimal" "$black_x" >>"$work/minimal.ms"
+  else
+    once "$minimal" "$black_x" >>"$work/minimal.ms"
+    once "$rezonix" >>"$work/rezonix.ms"
+  fi
 done
 
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
