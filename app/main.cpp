@@ -8,7 +8,6 @@
 #include "app/CRezonixApp.h"
 #include "app/CommandLineInfo.h"
 #include "app/DisplayEnvironment.h"
-#include "platform/FontConfigPreload.h"
 #include "platform/MessageBox.h"
 #include "platform/TerminationSignals.h"
 
@@ -41,10 +40,7 @@ int main(int argc, char** argv)
     int qtArgc = static_cast<int>(qtArgv.size());
     qtArgv.push_back(nullptr);
 
-    // The fonts' configuration is read while Qt connects to the display.
-    platform::FontConfigPreload fontconfig;
     QApplication app(qtArgc, qtArgv.data());
-    fontconfig.Wait();
     platform::SetMessageBoxesToStandardError(noDisplay);
     CRezonixApp theApp;
     // systemd's SIGTERM at logout and shutdown, a closing terminal's SIGHUP,
