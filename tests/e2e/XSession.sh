@@ -2,23 +2,21 @@
 # The caller defines fail, the folder $work and the array pids, whose
 # processes its exit trap ends.
 
-# free_display: the first X display nobody uses.
-free_display() {
-  for n in $(seq 70 150); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo ":$n"; return 0; fi
-  done
-  return 1
-}
-
 # start_x_session GEOMETRY [Xvfb options...]: Xvfb on a free display, then
 # openbox on it; DISPLAY names it.
 start_x_session() {
   local geometry=$1; shift
-  local display
-  display=$(free_display) || fail "no free display"
-  Xvfb "$display" -screen 0 "$geometry" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  # Xvfb picks the display itself and names it once it takes connections: two
+  # scripts choosing "the first free number" at once could both choose the same.
+  local named="$work/xvfb-display"
+  : >"$named"
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp "$@" 3>"$named" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
-  export DISPLAY=$display
+  for _ in $(seq 1 100); do grep -q . "$named" && break; sleep 0.1; done
+  local number
+  number=$(head -1 "$named")
+  [ -n "$number" ] || fail "Xvfb did not start"
+  export DISPLAY=":$number"
   for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
