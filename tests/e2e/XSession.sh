@@ -30,3 +30,13 @@ start_x_session() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
   sleep 0.5
 }
+
+# wait_started WINDOW: the window carries its icon, the last thing a start does
+# (after the first picture). Keys sent earlier may meet a program still busy.
+wait_started() {
+  for _ in $(seq 1 200); do
+    xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q '=' && return 0
+    sleep 0.1
+  done
+  fail "the window never got its icon"
+}

@@ -61,7 +61,7 @@ start_rezonix() {
   done
   xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || fail "the main window is not maximised"
   xdotool windowactivate --sync "$window"
-  sleep 1  # the first picture comes once the window is maximised
+  wait_started "$window"
 }
 
 # xdotool maps a Cyrillic keysym onto a spare key just before pressing it; a
@@ -127,7 +127,7 @@ printf 'not a chart' >SOMEFILE
 app=$!
 pids+=("$app")
 wait_window '^Vexel - SOMEFILE$'
-sleep 1
+wait_started "$(xdotool search --onlyvisible --name '^Vexel - SOMEFILE$' | head -1)"
 exit_through_menu
 [ "$(cat SOMEFILE)" = 'not a chart' ] || fail "opening SOMEFILE changed it"
 

@@ -112,7 +112,7 @@ start() {
     sleep 0.1
   done
   xdotool windowactivate --sync "$window"
-  sleep 1  # the first picture comes once the window is maximised
+  wait_started "$window"
 }
 
 # end_by SIGNAL: the run must end by itself with status 0.
