@@ -6,8 +6,9 @@ namespace platform {
 
 // fontconfig reads its whole configuration, some fifty files, before it finds
 // the first font: milliseconds at every start, spent before the first text can
-// be drawn. Read on a thread of its own while Qt starts (loads its platform,
-// connects to the display), it is ready when Qt asks. Qt's own first call then
+// be drawn. Read on a thread of its own while Qt starts (loads its platform
+// plugin), it is ready when Qt asks. The chart exporter uses it; the program
+// does not, since there the display server wants the second core. Qt's own first call then
 // finds it done; one made before Wait() would read it a second time, harmlessly.
 class FontConfigPreload {
 public:
