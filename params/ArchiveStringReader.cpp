@@ -104,7 +104,8 @@ bool ReadLengthPrefix(ArchiveByteSource& source, LengthPrefix& prefix)
 }
 
 // Reads exactly count bytes into out. A file that is too short is refused before
-// anything is allocated; a stream gets memory only as its bytes arrive.
+// anything is allocated; otherwise memory grows only as the bytes arrive, so a
+// sparse file or a lying prefix costs no more than what was really read.
 bool ReadContent(ArchiveByteSource& source, std::uint64_t count, std::string& out)
 {
     const std::optional<std::uint64_t> left = source.Left();
@@ -113,8 +114,7 @@ bool ReadContent(ArchiveByteSource& source, std::uint64_t count, std::string& ou
     out.clear();
     while (out.size() < count) {
         const std::size_t done = out.size();
-        const std::size_t step = left ? static_cast<std::size_t>(count - done)
-                                      : static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kChunk));
+        const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kChunk));
         out.resize(done + step);
         if (!ReadBytes(source, out.data() + done, step))
             return false;
@@ -124,11 +124,13 @@ bool ReadContent(ArchiveByteSource& source, std::uint64_t count, std::string& ou
 
 }  // namespace
 
-std::optional<std::string> ReadArchiveString(ArchiveByteSource& source)
+std::optional<std::string> ReadArchiveString(ArchiveByteSource& source, std::uint64_t maxBytes)
 {
     try {
         LengthPrefix prefix;
         if (!ReadLengthPrefix(source, prefix))
+            return std::nullopt;
+        if ((prefix.wide ? prefix.length * 2 : prefix.length) > maxBytes)
             return std::nullopt;
         std::string bytes;
         if (!ReadContent(source, prefix.wide ? prefix.length * 2 : prefix.length, bytes))
@@ -150,9 +152,11 @@ std::optional<std::string> ReadArchiveString(ArchiveByteSource& source)
 ArchiveParameterStrings ReadParameterStrings(ArchiveByteSource& source)
 {
     ArchiveParameterStrings strings;
-    strings.quality = ReadArchiveString(source);
+    strings.quality = ReadArchiveString(source, kMaxParameterTextBytes);
     if (strings.quality)
-        strings.ratio = ReadArchiveString(source);
+        strings.ratio = ReadArchiveString(source, kMaxParameterTextBytes);
+    char extra = 0;
+    strings.bExact = strings.ratio && source.Read(&extra, 1) == 0;
     return strings;
 }
 

@@ -6,16 +6,12 @@
 
 #include "params/ParameterFileLoad.h"
 
-// "parameters.ini" as the program keeps it between runs: loading it under a
-// QString name, and saving it.
-
-// The loading above, under a name as the program holds it.
-ParameterLoadResult LoadParameterFile(const QString& path, ParameterFileKind kind = ParameterFileKind::AnyReadable);
+// Saving "parameters.ini" as the program keeps it between runs.
 
 enum class ParameterSaveStatus {
     Saved,
-    Skipped,  // could not be opened for writing (read-only file, not a regular file, ...): silent, old file intact
-    Failed,   // writing failed once opened (disk full, ...): old file intact, report it once
+    Skipped,  // could not be written (read-only file or folder, not a regular file, ...): silent, old file intact
+    Failed,   // writing failed (disk full, no room for the copy of a damaged file, ...): old file intact, report it once
 };
 
 struct ParameterSaveResult {
@@ -24,9 +20,13 @@ struct ParameterSaveResult {
     QString fullPath;    // absolute path of the file, for the message
 };
 
-// Writes both texts as narrow strings. First choice, the whole file or nothing:
-// the new content goes to a temporary file in the same folder that replaces the
-// old file only once complete. Where the folder refuses that temporary file or
-// the replacement (read-only folder, someone else's file in a sticky folder)
-// but the file itself may be written, it is rewritten in place.
-ParameterSaveResult SaveParameterFile(const QString& path, const std::string& quality, const std::string& ratio);
+// The name a damaged file's old bytes are kept under, beside it.
+std::string ParameterBackupPath(const std::string& path);
+
+// Writes both texts as narrow strings, the whole file or nothing: where the
+// folder refuses a temporary file but the file itself may be written, it is
+// rewritten in place once its new length is reserved. bKeepOld: the file as it
+// is now is first copied to ParameterBackupPath, and without that copy it is
+// not written over. The path is in the file system's own bytes.
+ParameterSaveResult SaveParameterFile(const std::string& path, const std::string& quality, const std::string& ratio,
+                                      bool bKeepOld = false);

@@ -91,6 +91,7 @@ ParameterLoadResult LoadParameterFile(const std::string& path, ParameterFileKind
     const ArchiveParameterStrings strings = ReadParameterStrings(source);
     ::close(fd);
     result.status = strings.quality && strings.ratio ? ParameterLoadStatus::Loaded : ParameterLoadStatus::Malformed;
+    result.bDamaged = !strings.bExact;
     result.quality = strings.quality.value_or(kDefaultQuality);
     result.ratio = strings.ratio.value_or(kDefaultRatio);
     return result;

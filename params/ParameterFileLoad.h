@@ -19,6 +19,10 @@ struct ParameterLoadResult {
     std::string quality;  // what the view takes, read or default
     std::string ratio;
     int errnoValue = 0;   // why it could not be opened (NotOpened only)
+    // Opened, but not exactly the two strings the program writes: damaged, cut
+    // short, with bytes after the strings, or another program's file of that
+    // name. Its bytes are worth keeping before the file is written over.
+    bool bDamaged = false;
 };
 
 // What may be read under the name. The program's own file must be a regular

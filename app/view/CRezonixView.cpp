@@ -47,10 +47,10 @@ CRezonixView::~CRezonixView()
 // The texts come from the file of the last run, or are the defaults.
 int CRezonixView::OnCreate()
 {
-    const ParameterLoadResult loaded =
-        LoadParameterFile(QString::fromLatin1(kParameterFileName), ParameterFileKind::RegularOnly);
+    const ParameterLoadResult loaded = LoadParameterFile(kParameterFileName, ParameterFileKind::RegularOnly);
     m_strQuality = loaded.quality;
     m_strRatio = loaded.ratio;
+    m_bParameterFileDamaged = loaded.bDamaged;
     return 0;
 }
 
@@ -61,7 +61,7 @@ void CRezonixView::OnDestroy()
     m_bDestroyed = true;
     ReleaseChartPicture(m_dcMem, m_bmpPicture);
     const ParameterSaveResult saved =
-        SaveParameterFile(QString::fromLatin1(kParameterFileName), m_strQuality, m_strRatio);
+        SaveParameterFile(kParameterFileName, m_strQuality, m_strRatio, m_bParameterFileDamaged);
     ReportParameterSaveFailure(saved);
 }
 

@@ -91,6 +91,9 @@ private:
 
     QSize m_totalSize;
     bool m_bDestroyed = false;
+    // The file read at creation was not the program's own two strings: its
+    // bytes are kept beside it before it is written over.
+    bool m_bParameterFileDamaged = false;
     PrintServices m_print;
     QPointer<CPreviewView> m_pPreview;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,12 +53,18 @@ struct ParameterFileCase {
     std::string ratio;
     std::string quality;
     QByteArray after;
+    QByteArray bak = "<missing>";  // "parameters.ini.bak" after the run
 };
 
 class StartUpWithFileTest : public StartedApp, public ::testing::WithParamInterface<ParameterFileCase> {};
 
+// A text file of that common name, as another program keeps it.
+const QByteArray kForeignIni = "[General]\nlastFolder=/home/user/projects/converter\nrecent=board-a.kicad_pcb\n"
+                               "zoom=1.25\n[Window]\ngeometry=@ByteArray(\\x1\\xd9\\xd0\\xcb\\0\\x3)\n";
+
 // The texts are loaded when the view is created and saved when it goes; a
-// malformed file never stops the start.
+// malformed file never stops the start, and whatever of it was not the
+// program's own two strings is kept beside it before it is written over.
 TEST_P(StartUpWithFileTest, LoadsAndSavesTheTexts)
 {
     const ParameterFileCase& c = GetParam();
@@ -70,6 +77,9 @@ TEST_P(StartUpWithFileTest, LoadsAndSavesTheTexts)
 
     m_app.ExitInstance();
     EXPECT_EQ(ReadAll(FilePath("parameters.ini")).toHex(' '), c.after.toHex(' '));
+    const QByteArray bak = QFile::exists(FilePath("parameters.ini.bak")) ? ReadAll(FilePath("parameters.ini.bak"))
+                                                                          : QByteArray("<missing>");
+    EXPECT_EQ(bak, c.bak);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,10 +90,32 @@ INSTANTIATE_TEST_SUITE_P(
                           QByteArray("\x04" "0.25" "\x01" "7", 7)},
         ParameterFileCase{"BothEmpty", QByteArray("\x00\x00", 2), "", "", QByteArray("\x00\x00", 2)},
         ParameterFileCase{"SecondPrefixMissing", QByteArray("\x00", 1), "5", "",
-                          QByteArray("\x00\x01" "5", 3)},
+                          QByteArray("\x00\x01" "5", 3), QByteArray("\x00", 1)},
         ParameterFileCase{"ContentTooShort", QByteArray("\x0A" "0.123", 6), "5", "0.4",
-                          QByteArray("\x03" "0.4" "\x01" "5", 6)}),
+                          QByteArray("\x03" "0.4" "\x01" "5", 6), QByteArray("\x0A" "0.123", 6)},
+        ParameterFileCase{"BytesAfterTheStrings", QByteArray("\x01" "2" "\x01" "3" "tail", 8), "3", "2",
+                          QByteArray("\x01" "2" "\x01" "3", 4), QByteArray("\x01" "2" "\x01" "3" "tail", 8)},
+        // Its first byte, '[', reads as a length of 91; the second length runs past the end.
+        ParameterFileCase{"AnotherProgramsIni", kForeignIni, "5", kForeignIni.mid(1, 91).toStdString(),
+                          kForeignIni.left(92) + "\x01" "5", kForeignIni}),
     [](const ::testing::TestParamInfo<ParameterFileCase>& info) { return std::string(info.param.name); });
+
+// A 4 KiB sparse file whose first string claims a gibibyte: not read, the
+// defaults, and at exit the claim goes aside as it was, holes and all.
+TEST_F(StartUpTest, HugeSparseFileIsNotReadAndIsKeptAside)
+{
+    WriteAll(FilePath("parameters.ini"), QByteArray("\xFF\xFF\xFF\x00\x00\x00\x40", 7));
+    const qint64 claimed = (qint64(1) << 30) + 7;
+    ASSERT_TRUE(QFile::resize(FilePath("parameters.ini"), claimed));
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app.View()->m_strQuality, "0.4");
+    EXPECT_EQ(m_app.View()->m_strRatio, "5");
+    m_app.ExitInstance();
+
+    EXPECT_EQ(ReadAll(FilePath("parameters.ini")), QByteArray("\x03" "0.4" "\x01" "5", 6));
+    EXPECT_EQ(QFileInfo(FilePath("parameters.ini.bak")).size(), claimed);
+}
 
 TEST_F(StartUpTest, AboutBoxIsCentredOnTheMainWindowAndClosesEveryWay)
 {

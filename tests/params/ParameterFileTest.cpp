@@ -22,6 +22,11 @@ using namespace std::string_literals;
 
 namespace {
 
+std::string Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
 class ParameterFileTest : public ::testing::Test {
 protected:
     QString PathIn(const QString& dir) const { return dir + QStringLiteral("/parameters.ini"); }
@@ -53,7 +58,7 @@ protected:
 
 TEST_F(ParameterFileTest, NoFileGivesTheDefaults)
 {
-    const ParameterLoadResult loaded = LoadParameterFile(Path());
+    const ParameterLoadResult loaded = LoadParameterFile(Bytes(Path()));
     EXPECT_EQ(loaded.status, ParameterLoadStatus::NotOpened);
     EXPECT_EQ(loaded.errnoValue, ENOENT);
     EXPECT_EQ(loaded.quality, "0.4");
@@ -68,39 +73,81 @@ TEST_F(ParameterFileTest, EachTextNotReadWholeTakesItsDefault)
         ParameterLoadStatus status;
         std::string quality;
         std::string ratio;
+        bool damaged;
     };
+    const std::string mebibyte(1024 * 1024, '1');
     const Case cases[] = {
-        {"whole", "\x04" "0.25\x01" "1", ParameterLoadStatus::Loaded, "0.25", "1"},
-        {"empty texts", "\x00\x00"s, ParameterLoadStatus::Loaded, "", ""},
-        {"extra bytes", "\x01" "2\x01" "3\x01" "4", ParameterLoadStatus::Loaded, "2", "3"},
-        {"empty file", "", ParameterLoadStatus::Malformed, "0.4", "5"},
-        {"one byte 00", "\x00"s, ParameterLoadStatus::Malformed, "", "5"},
-        {"claims 10 holds 5", "\x0A" "12345", ParameterLoadStatus::Malformed, "0.4", "5"},
-        {"second string cut", "\x01" "7\x03" "12", ParameterLoadStatus::Malformed, "7", "5"},
+        {"whole", "\x04" "0.25\x01" "1", ParameterLoadStatus::Loaded, "0.25", "1", false},
+        {"empty texts", "\x00\x00"s, ParameterLoadStatus::Loaded, "", "", false},
+        {"extra bytes", "\x01" "2\x01" "3\x01" "4", ParameterLoadStatus::Loaded, "2", "3", true},
+        {"empty file", "", ParameterLoadStatus::Malformed, "0.4", "5", true},
+        {"one byte 00", "\x00"s, ParameterLoadStatus::Malformed, "", "5", true},
+        {"claims 10 holds 5", "\x0A" "12345", ParameterLoadStatus::Malformed, "0.4", "5", true},
+        {"second string cut", "\x01" "7\x03" "12", ParameterLoadStatus::Malformed, "7", "5", true},
         {"64-bit length too large", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00\x00\x00\x80\x00\x00\x00\x00"s,
-         ParameterLoadStatus::Malformed, "0.4", "5"},
+         ParameterLoadStatus::Malformed, "0.4", "5", true},
+        {"text of 1 MiB", "\xFF\xFF\xFF\x00\x00\x10\x00"s + mebibyte + "\x01" "5", ParameterLoadStatus::Loaded,
+         mebibyte, "5", false},
+        {"text one byte over 1 MiB", "\xFF\xFF\xFF\x01\x00\x10\x00"s + mebibyte + "1\x01" "5",
+         ParameterLoadStatus::Malformed, "0.4", "5", true},
     };
     for (const Case& c : cases) {
         Write(Path(), c.bytes);
-        const ParameterLoadResult loaded = LoadParameterFile(Path());
+        const ParameterLoadResult loaded = LoadParameterFile(Bytes(Path()));
         EXPECT_EQ(loaded.status, c.status) << c.name;
         EXPECT_EQ(loaded.quality, c.quality) << c.name;
         EXPECT_EQ(loaded.ratio, c.ratio) << c.name;
+        EXPECT_EQ(loaded.bDamaged, c.damaged) << c.name;
         EXPECT_EQ(Read(Path()), c.bytes) << c.name << ": reading never changes the file";
     }
+}
+
+// A file that was not the program's own is copied aside before it is written
+// over; without that copy it is not written over at all.
+TEST_F(ParameterFileTest, DamagedFileIsKeptAsBakBeforeItIsReplaced)
+{
+    const std::string foreign = "[General]\nzoom=1.25\n";
+    Write(Path(), foreign);
+    ASSERT_EQ(::chmod(Bytes(Path()).c_str(), 0640), 0);
+    EXPECT_EQ(SaveParameterFile(Bytes(Path()), "0.4", "5", true).status, ParameterSaveStatus::Saved);
+    EXPECT_EQ(Read(Path()), "\x03" "0.4\x01" "5");
+    EXPECT_EQ(Read(Path() + ".bak"), foreign);
+    struct stat st {};
+    ASSERT_EQ(::stat(Bytes(Path() + ".bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Entries(m_dir.path()), (QStringList{"parameters.ini", "parameters.ini.bak"}));
+
+    // A huge sparse file is copied as it is, holes and all.
+    const std::string sparse = Bytes(Path());
+    Write(Path(), "\xFF\xFF\xFF\x00\x00\x00\x40"s);
+    ASSERT_EQ(::truncate(sparse.c_str(), (1LL << 30) + 7), 0);
+    EXPECT_EQ(SaveParameterFile(sparse, "0.4", "5", true).status, ParameterSaveStatus::Saved);
+    ASSERT_EQ(::stat(Bytes(Path() + ".bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, (1LL << 30) + 7);
+    EXPECT_LT(st.st_blocks * 512, 1024 * 1024);
+    EXPECT_EQ(Read(Path()), "\x03" "0.4\x01" "5");
+
+    // No room for the copy (a folder holds its name): the file stays as it was.
+    Write(Path(), foreign);
+    ASSERT_TRUE(QFile::remove(Path() + ".bak"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("parameters.ini.bak"));
+    const ParameterSaveResult refused = SaveParameterFile(Bytes(Path()), "0.4", "5", true);
+    EXPECT_EQ(refused.status, ParameterSaveStatus::Failed);
+    EXPECT_EQ(refused.errnoValue, EISDIR);
+    EXPECT_EQ(Read(Path()), foreign);
 }
 
 TEST_F(ParameterFileTest, SavingRewritesTheWholeFileQualityFirst)
 {
     Write(Path(), "\x01" "2\x01" "3 and more bytes than the new content");
-    const ParameterSaveResult saved = SaveParameterFile(Path(), "0.4", "5");
+    const ParameterSaveResult saved = SaveParameterFile(Bytes(Path()), "0.4", "5");
     EXPECT_EQ(saved.status, ParameterSaveStatus::Saved);
     EXPECT_EQ(Read(Path()), "\x03" "0.4\x01" "5");
     EXPECT_EQ(Entries(m_dir.path()), QStringList{"parameters.ini"});
 
     const std::string longText(65534, '7');
-    ASSERT_EQ(SaveParameterFile(Path(), longText, "").status, ParameterSaveStatus::Saved);
-    const ParameterLoadResult loaded = LoadParameterFile(Path());
+    ASSERT_EQ(SaveParameterFile(Bytes(Path()), longText, "").status, ParameterSaveStatus::Saved);
+    const ParameterLoadResult loaded = LoadParameterFile(Bytes(Path()));
     EXPECT_EQ(loaded.status, ParameterLoadStatus::Loaded);
     EXPECT_EQ(loaded.quality, longText);
     EXPECT_EQ(loaded.ratio, "");
@@ -112,8 +159,8 @@ TEST_F(ParameterFileTest, ReadOnlyFileIsReadButSilentlyNotSaved)
     Write(Path(), old);
     ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0444), 0);
 
-    EXPECT_EQ(LoadParameterFile(Path()).status, ParameterLoadStatus::Loaded);
-    EXPECT_EQ(SaveParameterFile(Path(), "0.4", "5").status, ParameterSaveStatus::Skipped);
+    EXPECT_EQ(LoadParameterFile(Bytes(Path())).status, ParameterLoadStatus::Loaded);
+    EXPECT_EQ(SaveParameterFile(Bytes(Path()), "0.4", "5").status, ParameterSaveStatus::Skipped);
     EXPECT_EQ(Read(Path()), old);
     EXPECT_EQ(Entries(m_dir.path()), QStringList{"parameters.ini"});
 }
@@ -144,11 +191,11 @@ TEST_F(ParameterFileTest, AnythingButARegularFileIsNoFileAndStaysAsItIs)
         QTemporaryDir dir;
         const QString path = PathIn(dir.path());
         ASSERT_TRUE(c.make(path));
-        const ParameterLoadResult loaded = LoadParameterFile(path, ParameterFileKind::RegularOnly);
+        const ParameterLoadResult loaded = LoadParameterFile(Bytes(path), ParameterFileKind::RegularOnly);
         EXPECT_EQ(loaded.status, ParameterLoadStatus::NotOpened);
         EXPECT_EQ(loaded.quality, "0.4");
         EXPECT_EQ(loaded.ratio, "5");
-        EXPECT_EQ(SaveParameterFile(path, "0.25", "7").status, ParameterSaveStatus::Skipped);
+        EXPECT_EQ(SaveParameterFile(Bytes(path), "0.25", "7").status, ParameterSaveStatus::Skipped);
         EXPECT_TRUE(c.intact(path));
         EXPECT_EQ(Entries(dir.path()), QStringList{"parameters.ini"});
     }
@@ -186,7 +233,7 @@ TEST_F(ParameterFileTest, RefusingFolderGetsTheFileRewrittenInPlace)
         if (asRoot) {
             ASSERT_EQ(::seteuid(65534), 0);  // nobody
         }
-        const ParameterSaveResult saved = SaveParameterFile(path, "0.25", "7");
+        const ParameterSaveResult saved = SaveParameterFile(Bytes(path), "0.25", "7");
         if (asRoot) {
             ASSERT_EQ(::seteuid(0), 0);
         }
@@ -217,7 +264,7 @@ TEST_F(ParameterFileTest, WriteFailureIsReportedAndTheOldFileStays)
         rlimit small = saved;
         small.rlim_cur = 4096;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const ParameterSaveResult result = SaveParameterFile(Path(), large, "5");
+        const ParameterSaveResult result = SaveParameterFile(Bytes(Path()), large, "5");
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
 
@@ -249,11 +296,23 @@ TEST_F(ParameterFileTest, WriteFailureIsReportedAndTheOldFileStays)
             while (filler.write(block.data(), static_cast<qint64>(block.size())) > 0) {
             }
         }
-        const ParameterSaveResult result = SaveParameterFile(PathIn(mountPoint), large, "5");
+        const ParameterSaveResult result = SaveParameterFile(Bytes(PathIn(mountPoint)), large, "5");
         EXPECT_EQ(result.status, ParameterSaveStatus::Failed);
         EXPECT_EQ(result.errnoValue, ENOSPC);
         EXPECT_EQ(Read(PathIn(mountPoint)), old);
         EXPECT_EQ(Entries(mountPoint), (QStringList{"filler", "parameters.ini"}));
+    }
+    {
+        SCOPED_TRACE("full tmpfs, folder refusing a temporary file: in place");
+        ASSERT_EQ(::chmod(Bytes(m_dir.path()).c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(target.constData(), 0555), 0);
+        ASSERT_EQ(::chmod(Bytes(PathIn(mountPoint)).c_str(), 0666), 0);
+        ASSERT_EQ(::seteuid(65534), 0);  // nobody: root writes into any folder
+        const ParameterSaveResult result = SaveParameterFile(Bytes(PathIn(mountPoint)), large, "5");
+        ASSERT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(result.status, ParameterSaveStatus::Failed);
+        EXPECT_EQ(result.errnoValue, ENOSPC);
+        EXPECT_EQ(Read(PathIn(mountPoint)), old);
     }
 }
 
