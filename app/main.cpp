@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/CRezonixApp.h"
 #include "app/CommandLineInfo.h"
 #include "app/DisplayEnvironment.h"
+#include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/TerminationSignals.h"
 
@@ -16,12 +18,16 @@
 // could not be opened, or the window cannot be shown for want of a display.
 int main(int argc, char** argv)
 {
+    // A file size limit makes a write fail with EFBIG, which is reported; the
+    // signal would end the run without saving anything.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The command line is ours alone: Qt would take "-style", "-reverse" and
     // the like out of it, and with them a file name. It sees the program's name.
     char programName[] = "rezonix";
-    QStringList args{argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString::fromLatin1(programName)};
+    // File names are bytes: one that is not UTF-8 must still name its file.
+    QStringList args{argc > 0 ? platform::FileNameFromBytes(argv[0]) : QString::fromLatin1(programName)};
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << platform::FileNameFromBytes(argv[i]);
 
     // Registration and printing need no window, so no display either: they run
     // on Qt's offscreen platform, over ssh or from cron, and their messages go

@@ -27,7 +27,7 @@ void BM_WritePng(benchmark::State& state)
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        WritePng(picture, buffer, static_cast<int>(state.range(0)));
+        WritePng(picture, buffer, 96, static_cast<int>(state.range(0)));
         bytes = buffer.size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);

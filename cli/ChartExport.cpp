@@ -1,16 +1,22 @@
 #include "cli/ChartExport.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "chart/DrawChart.h"
+#include "cli/MemoryHeadroom.h"
 #include "cli/PngWriter.h"
 #include "platform/Bitmap.h"
 #include "platform/MemorySurface.h"
 #include "platform/PaintDeviceSurface.h"
+#include "platform/WholeFileWriter.h"
 
 using namespace platform;
 
@@ -19,11 +25,6 @@ namespace {
 // Vector files are drawn at one device unit per logical unit: 0.1 mm, 254 dpi.
 constexpr DeviceCaps kTenthMillimetreDevice{10000, 10000, 1000, 1000};
 constexpr int kTenthMillimetreDpi = 254;
-
-std::string WriteError(const std::string& path, const QSaveFile& file)
-{
-    return "cannot write " + path + ": " + file.errorString().toStdString();
-}
 
 bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std::string& quality)
 {
@@ -37,18 +38,9 @@ bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std:
     return true;
 }
 
-}  // namespace
-
-DeviceCaps ExportScreen(int dpi)
-{
-    const auto scaled = [dpi](int pixels) {
-        return static_cast<int>((static_cast<long long>(pixels) * dpi + kExportDpi / 2) / kExportDpi);
-    };
-    return {scaled(1920), scaled(1080), 508, 286};
-}
-
-bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
-                 std::string& quality, std::string& error)
+// The whole file in memory: nothing reaches the disk until it is complete.
+bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi, std::string& ratio,
+              std::string& quality)
 {
     // The picture the window would hold for a client area of this size; the
     // vector files need only its size, not its pixels.
@@ -59,22 +51,16 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
     dcMem.SetMapMode(MM_ISOTROPIC);
     const Size sizePicture = dcMem.DPtoLP({width, height});
 
-    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = WriteError(path, file);
-        return false;
-    }
-
     bool drawn = false;
     switch (format) {
     case ChartFormat::Png: {
         Bitmap bmpPicture;
         if (!bmpPicture.CreateCompatibleBitmap(width, height))
-            break;
+            throw std::bad_alloc();
         dcMem.SelectObject(&bmpPicture);
         std::string label;
         DrawChart(dcMem, sizePicture, ratio, quality, label);
-        drawn = WritePng(bmpPicture.Image(), file);
+        drawn = WritePng(bmpPicture.Image(), file, dpi);
         dcMem.DeleteDC();
         break;
     }
@@ -99,10 +85,36 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
     }
     }
     dcMem.DeleteDC();
+    return drawn;
+}
 
-    if (!drawn || file.error() != QFileDevice::NoError || !file.commit()) {
-        error = WriteError(path, file);
-        file.cancelWriting();
+}  // namespace
+
+DeviceCaps ExportScreen(int dpi)
+{
+    const auto scaled = [dpi](int pixels) {
+        return static_cast<int>((static_cast<long long>(pixels) * dpi + kExportDpi / 2) / kExportDpi);
+    };
+    return {scaled(1920), scaled(1080), 508, 286};
+}
+
+bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
+                 std::string& quality, std::string& error)
+{
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    try {
+        if (!DrawFile(file, format, width, height, dpi, ratio, quality)) {
+            error = NoMemoryMessage(width, height);
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        error = NoMemoryMessage(width, height);
+        return false;
+    }
+    const QByteArray& bytes = file.data();
+    if (const int e = WriteFileWhole(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        error = "cannot write " + path + ": " + std::strerror(e);
         return false;
     }
     return true;

@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <new>
 
 #include <QFont>
 #include <QGuiApplication>
 
 #include "cli/ChartExport.h"
 #include "cli/ChartModule.h"
+#include "cli/MemoryHeadroom.h"
 #include "platform/FontConfigPreload.h"
 
 // Fonts need a GUI application, the file no display: the minimal platform,
@@ -14,7 +16,7 @@
 extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(int& argc, char** argv,
                                                                                const ChartRequest& request,
                                                                                std::string& error)
-{
+try {
     // Reading fontconfig's configuration is the largest part of drawing the labels.
     platform::FontConfigPreload fontconfig;
     qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
@@ -31,6 +33,10 @@ extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(in
     std::string quality = request.quality;
     return ExportChart(request.path, request.format, request.width, request.height, request.dpi, ratio, quality,
                        error);
+} catch (const std::bad_alloc&) {
+    // Qt itself ran out (its font database, the application object).
+    error = NoMemoryMessage(request.width, request.height);
+    return false;
 }
 
 // The type the front end calls through must match the definition above.

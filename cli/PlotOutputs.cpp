@@ -1,5 +1,6 @@
 #include "cli/PlotOutputs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -36,8 +37,9 @@ std::string SweepSummary(double k, double Q, const ResponseSweep& sweep)
 bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error)
 {
     if (path == "-") {
+        errno = 0;
         if (std::fwrite(contents.data(), 1, contents.size(), stdout) != contents.size() || std::fflush(stdout) != 0) {
-            error = "cannot write to standard output";
+            error = std::string("cannot write to standard output") + (errno ? ": " + std::string(std::strerror(errno)) : "");
             return false;
         }
         return true;

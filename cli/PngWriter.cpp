@@ -121,7 +121,7 @@ private:
 // libpng reports errors by longjmp, which must not cross C++ frames that own
 // anything: whatever allocates is made before, outside this function.
 bool Encode(png_structp png, png_infop info, const QImage& image, const std::vector<QRgb>& palette,
-            const std::vector<png_color>& entries, RowPacker& packer, int compressionLevel)
+            const std::vector<png_color>& entries, RowPacker& packer, png_uint_32 dotsPerMetre, int compressionLevel)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -131,9 +131,8 @@ bool Encode(png_structp png, png_infop info, const QImage& image, const std::vec
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (indexed)
         png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
-        png_set_pHYs(png, info, static_cast<png_uint_32>(image.dotsPerMeterX()),
-                     static_cast<png_uint_32>(image.dotsPerMeterY()), PNG_RESOLUTION_METER);
+    if (dotsPerMetre > 0)
+        png_set_pHYs(png, info, dotsPerMetre, dotsPerMetre, PNG_RESOLUTION_METER);
     png_set_compression_level(png, compressionLevel);
     // Filters buy nothing on palette rows and cost time on every one of them.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
@@ -154,7 +153,7 @@ bool Encode(png_structp png, png_infop info, const QImage& image, const std::vec
 
 }  // namespace
 
-bool WritePng(const QImage& picture, QIODevice& device, int compressionLevel)
+bool WritePng(const QImage& picture, QIODevice& device, int dpi, int compressionLevel)
 {
     // The chart's pictures are RGB32 already; anything else is made so. Never
     // a copy of a picture still being painted on: Qt would copy its pixels.
@@ -180,7 +179,8 @@ bool WritePng(const QImage& picture, QIODevice& device, int compressionLevel)
     bool written = false;
     if (info) {
         png_set_write_fn(png, &device, WriteToDevice, FlushDevice);
-        written = Encode(png, info, image, palette, entries, packer, compressionLevel);
+        const auto dotsPerMetre = static_cast<png_uint_32>(dpi > 0 ? (dpi * 10000 + 127) / 254 : 0);
+        written = Encode(png, info, image, palette, entries, packer, dotsPerMetre, compressionLevel);
     }
     png_destroy_write_struct(&png, &info);
     return written;

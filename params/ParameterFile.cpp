@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "params/ArchiveStringWriter.h"
+#include "platform/FileNameBytes.h"
 #include "platform/WholeFileWriter.h"
 
 namespace {
@@ -36,7 +37,7 @@ QString FullPath(const std::string& path)
     char folder[PATH_MAX];
     if (!path.empty() && path.front() != '/' && ::getcwd(folder, sizeof folder))
         full = std::string(folder) + (folder[1] != '\0' ? "/" : "") + path;
-    return QString::fromLocal8Bit(full.data(), static_cast<qsizetype>(full.size()));
+    return platform::FileNameFromBytes(full);
 }
 
 ParameterSaveResult Result(ParameterSaveStatus status, int errnoValue, const std::string& path)

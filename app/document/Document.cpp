@@ -1,12 +1,13 @@
 #include "app/document/Document.h"
 
-#include <QFile>
+#include <unistd.h>
 
 #include "app/document/DocumentFailureText.h"
 #include "app/document/DocumentFileAccess.h"
 #include "app/document/DocumentNames.h"
 #include "app/document/QtFileCommandUi.h"
 #include "app/document/WaitCursor.h"
+#include "platform/FileNameBytes.h"
 #include "res/StringTable.h"
 
 Document::Document(QObject* parent) : QObject(parent), m_pFileUi(std::make_unique<QtFileCommandUi>()) {}
@@ -91,7 +92,7 @@ bool Document::SaveFile(const QString& fullPath, bool bSaveAs)
         // A file that was there before keeps whatever the failed write left;
         // only one this save made itself is taken away again.
         if (result.status != DocumentFileStatus::Done && bSaveAs && result.bCreated)
-            QFile::remove(fullPath);
+            ::unlink(platform::FileNameToBytes(fullPath).constData());
     }
     if (result.status != DocumentFileStatus::Done) {
         m_pFileUi->ReportFailure(DocumentFailureText(result, fullPath, AFX_IDP_FAILED_TO_SAVE_DOC));

@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include "platform/FileNameBytes.h"
+
 namespace {
 
 // Nothing is ever read or written, so a FIFO or a terminal must not be able to
@@ -82,7 +84,7 @@ int OpenForStoring(const QByteArray& name, bool& bCreated)
 
 DocumentFileResult LoadDocumentFile(const QString& fullPath, const SerializeStep& serialize)
 {
-    const int fd = ::open(QFile::encodeName(fullPath).constData(), O_RDONLY | kOpenFlags);
+    const int fd = ::open(platform::FileNameToBytes(fullPath).constData(), O_RDONLY | kOpenFlags);
     if (fd < 0)
         return FileError(errno, false, false);
     struct stat st {};
@@ -104,7 +106,7 @@ DocumentFileResult LoadDocumentFile(const QString& fullPath, const SerializeStep
 DocumentFileResult StoreDocumentFile(const QString& fullPath, const SerializeStep& serialize)
 {
     bool bCreated = false;
-    const int fd = OpenForStoring(QFile::encodeName(fullPath), bCreated);
+    const int fd = OpenForStoring(platform::FileNameToBytes(fullPath), bCreated);
     if (fd < 0)
         return FileError(errno, false, false);
     return Close(fd, Serialize(fd, DocumentArchive::store, serialize, bCreated));
@@ -113,7 +115,7 @@ DocumentFileResult StoreDocumentFile(const QString& fullPath, const SerializeSte
 bool CanSaveInPlace(const QString& fullPath)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(fullPath).constData(), &st) != 0)
+    if (::stat(platform::FileNameToBytes(fullPath).constData(), &st) != 0)
         return false;
     return (st.st_mode & S_IWUSR) != 0;
 }

@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/FileNameBytes.h"
+
 QString DocumentFullPath(const QString& name)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(name));
+    // The folder's own bytes: Qt's name for it loses any that are not UTF-8.
+    if (name.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(name);
+    return QDir::cleanPath(platform::CurrentFolderName() + QLatin1Char('/') + name);
 }
 
 QString DocumentFileTitle(const QString& fullPath)

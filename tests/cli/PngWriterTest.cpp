@@ -16,7 +16,7 @@ QImage RoundTrip(const QImage& image)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(WritePng(image, buffer));
+    EXPECT_TRUE(WritePng(image, buffer, 96));
     return QImage::fromData(buffer.data(), "PNG");
 }
 

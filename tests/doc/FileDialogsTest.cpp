@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -25,6 +26,21 @@ QStringList PatternsApplied(QFileDialog& dialog)
 {
     auto* model = dialog.findChild<QFileSystemModel*>();
     return model ? model->nameFilters() : QStringList{"<no model>"};
+}
+
+// Opening and saving add nothing anywhere: not even Qt's dialog history.
+TEST(FileDialogs, LeaveNoSettingsBehind)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    for (int i = 0; i < 2; ++i) {
+        auto dialog = i == 0 ? MakeOpenFileDialog(nullptr) : MakeSaveAsFileDialog(nullptr, "Untitled");
+        dialog->setDirectory(config.path());
+        dialog->show();
+        QApplication::processEvents();
+        dialog->reject();
+    }
+    EXPECT_EQ(QDir(config.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(FileDialogs, OpenTakesOnlyAnExistingFileUnderOneFilterForEveryName)

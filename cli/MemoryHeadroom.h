@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Under a memory limit (ulimit -v or -d), drawing a chart must end in a clear
+// message, not in a crash deep inside a library that does not check its
+// allocations (fontconfig's parser, Qt's PDF writer). So before anything is
+// loaded, the room the export will take is asked for once, and given back.
+
+// What the chart module, Qt and fontconfig take before the picture's own pixels,
+// with a margin: measured at about 140 MiB for a PDF.
+inline constexpr std::size_t kChartExportBaseBytes = std::size_t{176} << 20;
+
+// True when pictureBytes more than the base can be had, or when no limit is set.
+bool HasRoomForChart(std::size_t pictureBytes);
+
+// "not enough memory for a 20000×20000 picture"
+std::string NoMemoryMessage(int width, int height);
