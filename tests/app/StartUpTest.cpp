@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -115,6 +120,24 @@ TEST_F(StartUpTest, HugeSparseFileIsNotReadAndIsKeptAside)
 
     EXPECT_EQ(ReadAll(FilePath("parameters.ini")), QByteArray("\x03" "0.4" "\x01" "5", 6));
     EXPECT_EQ(QFileInfo(FilePath("parameters.ini.bak")).size(), claimed);
+}
+
+// Started in a folder whose name is not UTF-8, the run still reads and
+// saves its file there.
+TEST_F(StartUpTest, SavesInAFolderWhoseNameIsNotUtf8)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/\xc0\xff";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+    ASSERT_TRUE(Start());
+    m_app.View()->m_strRatio = "7";
+    m_app.ExitInstance();
+    std::FILE* file = std::fopen((folder + "/parameters.ini").constData(), "rb");
+    ASSERT_NE(file, nullptr);
+    char bytes[16] = {};
+    const std::size_t n = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    EXPECT_EQ(QByteArray(bytes, static_cast<qsizetype>(n)), QByteArray("\x03" "0.4" "\x01" "7", 6));
 }
 
 TEST_F(StartUpTest, AboutBoxIsCentredOnTheMainWindowAndClosesEveryWay)

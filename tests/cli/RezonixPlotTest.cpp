@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <sstream>
 
 #include "chart/ResponseModel.h"
@@ -268,6 +269,57 @@ TEST(RezonixPlot, DpiScalesTheScreenOfThePng)
     QFile a(svg96), b(svg192);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// The PNG says its resolution, so a 300 dpi chart placed in a document comes
+// out at its size in millimetres.
+TEST(RezonixPlot, PngCarriesItsDpi)
+{
+    QTemporaryDir dir;
+    for (const int dpi : {96, 192, 300}) {
+        const QString path = dir.filePath(QString("chart%1.png").arg(dpi));
+        ASSERT_EQ(Plot({"--dpi", std::to_string(dpi), "-o", path.toStdString()}).exitCode, 0) << dpi;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype at = bytes.indexOf("pHYs");
+        ASSERT_GT(at, 0) << dpi;
+        const auto be32 = [&](qsizetype i) {
+            return quint32(quint8(bytes[i])) << 24 | quint32(quint8(bytes[i + 1])) << 16
+                | quint32(quint8(bytes[i + 2])) << 8 | quint32(quint8(bytes[i + 3]));
+        };
+        const quint32 perMetre = static_cast<quint32>(std::lround(dpi / 0.0254));
+        EXPECT_EQ(be32(at + 4), perMetre) << dpi;
+        EXPECT_EQ(be32(at + 8), perMetre) << dpi;
+        EXPECT_EQ(bytes[at + 12], 1) << "per metre";
+    }
+}
+
+// Under a memory limit every format ends in one line and status 1, whether
+// the limit leaves too little for Qt itself or only for the picture.
+TEST(RezonixPlot, MemoryLimitEndsInAMessageNotASignal)
+{
+#ifdef REZONIX_SANITIZED
+    GTEST_SKIP() << "the sanitisers' shadow memory cannot start under a limit";
+#endif
+    QTemporaryDir dir;
+    const struct {
+        const char* limitKiB;
+        const char* size;
+        const char* name;
+    } cases[] = {
+        {"80000", "1000x500", "chart.png"}, {"120000", "1000x500", "chart.pdf"}, {"100000", "1000x500", "chart.svg"},
+        {"1000000", "20000x20000", "huge.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.filePath(c.name).toStdString();
+        const ProgramRun run = RunProgram("bash", {"-c", std::string("ulimit -v ") + c.limitKiB + " && exec \"$@\"",
+                                                   "bash", REZONIX_PLOT, "--size", c.size, "-o", path});
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.err;
+        const std::string size = std::string(c.size).replace(std::string(c.size).find('x'), 1, "\u00D7");
+        EXPECT_EQ(run.err, "rezonix-plot: not enough memory for a " + size + " picture\n") << c.name;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << c.name;
+    }
 }
 
 TEST(RezonixPlot, VectorFilesHaveThePicturesSizeInMillimetres)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 
 #include "support/TempFolderTest.h"
 #include "app/document/DocumentFileAccess.h"
+#include "platform/FileNameBytes.h"
 
 namespace {
 
@@ -102,6 +104,32 @@ TEST_F(DocumentFileAccess, FailuresOfTheFileCarryTheirCause)
 }
 
 // Nothing is read or written, so a FIFO must neither hang Open nor Save.
+// A name that is not UTF-8, from the command line, in a folder whose name is
+// not UTF-8 either: the document is its own file, found, saved and not mixed
+// up with a name that differs only in that byte.
+TEST_F(DocumentFileAccess, NamesThatAreNotUtf8AreTheirOwnFiles)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/dir\xfe";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray name = folder + "/doc\xff";
+    std::FILE* file = std::fopen(name.constData(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("x", file);
+    std::fclose(file);
+    const QString fullPath = platform::FileNameFromBytes(name.toStdString());
+
+    SerializeSpy spy;
+    EXPECT_EQ(LoadDocumentFile(fullPath, spy.Step()).status, DocumentFileStatus::Done);
+    EXPECT_EQ(spy.calls, 1);
+    EXPECT_TRUE(CanSaveInPlace(fullPath));
+    const QString sibling = platform::FileNameFromBytes((folder + "/doc\xfd").toStdString());
+    EXPECT_EQ(LoadDocumentFile(sibling, spy.Step()).errnoValue, ENOENT);
+    EXPECT_EQ(StoreDocumentFile(fullPath, spy.Step()).status, DocumentFileStatus::Done);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+}
+
 TEST_F(DocumentFileAccess, AFifoNeverBlocks)
 {
     const auto fifo = PathOf("fifo");
