@@ -352,6 +352,13 @@ TEST(RezonixPlot, HelpDescribesTheOptions)
     const ProgramRun shortForm = Plot({"-h"});
     EXPECT_EQ(shortForm.exitCode, 0);
     EXPECT_EQ(shortForm.out, run.out);
+
+    // Output that cannot be written is a failure, for these as for any other.
+    for (const char* option : {"--help", "--version"}) {
+        const ProgramRun full = RunProgram("bash", {"-c", "exec \"$@\" > /dev/full", "bash", REZONIX_PLOT, option});
+        EXPECT_EQ(full.exitCode, 1) << option;
+        EXPECT_EQ(full.err, "rezonix-plot: cannot write to standard output: No space left on device\n") << option;
+    }
 }
 
 // The version comes from the build; it wins over any work asked for beside it.
