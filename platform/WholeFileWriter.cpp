@@ -85,7 +85,7 @@ int Fill(int fd, const Content& content, const struct stat* old)
 {
     if (const int e = content(fd))
         return e;
-    if (old && ::fchmod(fd, old->st_mode & 07777) != 0)
+    if (old && ::fchmod(fd, old->st_mode & 0777) != 0)
         return errno;
     return ::fdatasync(fd) == 0 ? 0 : errno;
 }
