@@ -61,5 +61,6 @@ void PlatformConnectGuard::Handle(QtMsgType type, const QMessageLogContext& cont
             g_onUnreachable();
         std::abort();
     }
-    g_held->push_back({type, Copy(context.file), context.line, Copy(context.function), Copy(context.category), message});
+    g_held->push_back(
+        {type, Copy(context.file), context.line, Copy(context.function), Copy(context.category), message});
 }

@@ -56,11 +56,13 @@ int main(int argc, char** argv)
     qtArgv.push_back(nullptr);
 
     // A display named but not there is no display either. The window's start
-    // ends as above; the others start again without it, on the offscreen platform.
+    // ends as above; the others start again without it, on the offscreen
+    // platform (once: the second start names no display).
     std::optional<PlatformConnectGuard> connecting;
     if (!noDisplay) {
         connecting.emplace([argv, showsNoWindow] {
-            if (showsNoWindow) {
+            const bool named = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+            if (showsNoWindow && named) {
                 ::unsetenv("DISPLAY");
                 ::unsetenv("WAYLAND_DISPLAY");
                 ::execv("/proc/self/exe", argv);
@@ -74,12 +76,10 @@ int main(int argc, char** argv)
     connecting.reset();
     platform::SetMessageBoxesToStandardError(noDisplay);
     CRezonixApp theApp;
-    // systemd's SIGTERM at logout and shutdown, a closing terminal's SIGHUP,
-    // Ctrl+C, and a session manager's logout all end the run as Exit does, so
-    // that the parameters are saved.
+    // systemd's SIGTERM at logout and shutdown, a closing terminal's SIGHUP and
+    // Ctrl+C end the run as Exit does, so that the parameters are saved.
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::Received, &theApp, &CRezonixApp::OnEndSession);
-    // Queued: the session manager gets its answer (yes, nothing to save) first.
     // A checkpoint, or a logout that may yet be cancelled: save and go on. The
     // session's real end quits the event loop, and the run ends below.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &theApp,
