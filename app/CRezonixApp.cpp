@@ -172,7 +172,8 @@ void CRezonixApp::ShowMainWindow()
     auto* start = new MaximisedStart(m_pMainWnd, [frame = m_pMainWnd, view = m_pView](MaximisedStart::How how) {
         if (!view)
             return;
-        view->OnInitialUpdate();
+        // A preview opened before the picture shows it now.
+        InitialUpdate(view);
         // After the picture's paint, which is already queued.
         QTimer::singleShot(0, frame.data(), &CMainFrame::SetApplicationIcon);
         const qreal ratio = view->devicePixelRatioF();
