@@ -64,9 +64,12 @@ std::optional<X11WindowManager> X11WindowManager::Ask()
     // A manager that has gone leaves its property behind, naming a window that is gone too.
     wm.running = wmWindow != XCB_WINDOW_NONE
         && WindowIn(GetProperty(c, wmWindow, atoms[SupportingWmCheck], XCB_ATOM_WINDOW, 1)) == wmWindow;
-    if (wm.running && supported && supported->format == 32) {
+    const int count = supported && supported->format == 32 ? xcb_get_property_value_length(supported.get()) / 4 : 0;
+    // A manager that has named its check window but not yet what it supports
+    // (it is starting) says nothing yet: it may well maximise.
+    wm.maximises = wm.running && count == 0;
+    if (wm.running && count > 0) {
         const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-        const int count = xcb_get_property_value_length(supported.get()) / 4;
         bool vert = false;
         bool horz = false;
         for (int i = 0; i < count; ++i) {

@@ -216,6 +216,7 @@ int main(int argc, char** argv)
             const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             std::printf("exit %d\n", code);
             std::fflush(stdout);
+            IceFreeListenObjs(count, listeners);
             return 0;
         }
     }

@@ -25,7 +25,9 @@ work=$(mktemp -d)
 chmod 755 "$work"  # sway's part runs as nobody in here
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  # SIGTERM, so that Xvfb takes its lock and sockets with it before the next
+  # script's server looks for a free display.
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -97,7 +99,8 @@ window_size() {
 
 # ---- An X server with no window manager ---------------------------------------
 
-start_x_server 1280x800x24
+# No reset when a client leaves: the next one could find the server resetting.
+start_x_server 1280x800x24 -noreset
 start_x "$work/bare"
 window_size
 [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 800 ] || fail "bare X: the window is $WIDTH x $HEIGHT, not the screen"
@@ -160,7 +163,9 @@ else
   runtime=$work/sway-runtime
   mkdir -m 700 "$runtime" "$work/sway"
   chown 65534:65534 "$runtime" "$work/sway"
-  printf 'output HEADLESS-1 resolution 1280x800\ndefault_border none\n' >"$work/sway.config"
+  # No Xwayland: choosing its display number, it would race the X servers of
+  # the scripts running beside this one.
+  printf 'output HEADLESS-1 resolution 1280x800\ndefault_border none\nxwayland disable\n' >"$work/sway.config"
   nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env -u DISPLAY "XDG_RUNTIME_DIR=$runtime" "HOME=$work/sway")
   "${nobody[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
