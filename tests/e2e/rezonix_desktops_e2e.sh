@@ -155,8 +155,8 @@ fi
 
 # ---- sway, headless, as nobody --------------------------------------------------
 
-if ! command -v sway >/dev/null; then
-  echo "sway is not installed: not tried"
+if ! command -v sway >/dev/null || ! command -v jq >/dev/null; then
+  echo "sway or jq is not installed: sway not tried"
 elif [ "$(id -u)" -ne 0 ]; then
   echo "not root: sway as nobody not tried"
 else
