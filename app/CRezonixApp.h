@@ -49,8 +49,8 @@ public:
 public slots:
     void OnAppAbout();
     void OnAppExit();
-    // A termination signal: the run ends as
-    // Exit ends it, after any open modal dialog has been cancelled.
+    // A termination signal: the run ends as Exit ends it, after any open modal
+    // dialog has been cancelled.
     void OnEndSession();
     // The session manager's checkpoint, also sent before a logout that may yet
     // be cancelled: the parameters are saved and the run goes on.
