@@ -21,6 +21,7 @@
 #include "app/print/PrintServices.h"
 #include "app/print/PrintSetupCommand.h"
 #include "app/view/CRezonixView.h"
+#include "params/ParameterSaveFailureBox.h"
 #include "platform/MessageBox.h"
 #include "res/StringTable.h"
 
@@ -74,11 +75,16 @@ bool CRezonixApp::InitInstance(const QStringList& args)
 
 void CRezonixApp::ExitInstance()
 {
+    if (m_bExited)
+        return;
+    m_bExited = true;
     if (m_pView)
         m_pView->ClosePrintPreview();
     m_pDocTemplate.reset();
     delete m_pMainWnd;
     delete m_pDocument;
+    // The box's event loop runs over nothing half-deleted.
+    ReportParameterSaveFailure(m_exitSave);
     m_previewPages.WriteAtExit();
 }
 
@@ -120,6 +126,8 @@ bool CRezonixApp::CreateFirstDocument()
     m_pDocument = new CRezonixDoc(this);
     m_pMainWnd = new CMainFrame;
     m_pView = new CRezonixView;
+    // The view saves as it goes, inside the frame's destruction: the report waits.
+    m_pView->SetSaveFailureReport([this](const ParameterSaveResult& saved) { m_exitSave = saved; });
     m_pMainWnd->SetView(m_pView);
     GivePrintServices();
     m_pDocument->SetFileUi(std::make_unique<QtFileCommandUi>(m_pMainWnd));
@@ -164,13 +172,14 @@ void CRezonixApp::ShowMainWindow()
     auto* start = new MaximisedStart(m_pMainWnd, [frame = m_pMainWnd, view = m_pView](MaximisedStart::How how) {
         if (!view)
             return;
-        view->OnInitialUpdate();
+        // A preview opened before the picture shows it now.
+        InitialUpdate(view);
         // After the picture's paint, which is already queued.
         QTimer::singleShot(0, frame.data(), &CMainFrame::SetApplicationIcon);
         const qreal ratio = view->devicePixelRatioF();
         const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
         qCDebug(lcStart).nospace() << "first picture "
-                                   << (how == MaximisedStart::How::Maximised ? "maximised" : "grace-over") << " "
+                                   << MaximisedStart::Name(how) << " "
                                    << view->m_bmpPicture.GetSize().cx << "x" << view->m_bmpPicture.GetSize().cy
                                    << " at " << qRound(at.x() * ratio) << "," << qRound(at.y() * ratio)
                                    << " ratio " << ratio;
@@ -261,6 +270,13 @@ void CRezonixApp::OnEndSession()
             break;
     }
     OnAppExit();
+}
+
+void CRezonixApp::OnCommitData()
+{
+    // Nobody may be asked here; a failure is reported by the save at the end.
+    if (m_pView)
+        m_pView->SaveParameters();
 }
 
 void CRezonixApp::OnFileNew()

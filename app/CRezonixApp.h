@@ -32,7 +32,9 @@ public:
     // its file could not be opened or its print did not go out.
     int StartStatus() const { return m_nStartStatus; }
     // Closes a print preview, then the document: the frame and the view go, the
-    // view saves the parameters. Last, the preview's page count if it was switched.
+    // view saves the parameters. Then a failed save is reported, with no window
+    // of ours left to own the box, and last the preview's page count is written
+    // if it was switched. Runs once; later calls do nothing.
     void ExitInstance();
 
     CMainFrame* MainFrame() const { return m_pMainWnd; }
@@ -47,9 +49,12 @@ public:
 public slots:
     void OnAppAbout();
     void OnAppExit();
-    // A termination signal or the session manager's logout: the run ends as
-    // Exit ends it, after any open modal dialog has been cancelled.
+    // A termination signal: the run ends as Exit ends it, after any open modal
+    // dialog has been cancelled.
     void OnEndSession();
+    // The session manager's checkpoint, also sent before a logout that may yet
+    // be cancelled: the parameters are saved and the run goes on.
+    void OnCommitData();
     void OnFileNew();
     void OnFileOpen();
     void OnFilePrintSetup();
@@ -70,6 +75,8 @@ private:
     QPointer<CRezonixView> m_pView;
     std::unique_ptr<SingleDocTemplate> m_pDocTemplate;
     int m_nStartStatus = 0;
+    bool m_bExited = false;
+    ParameterSaveResult m_exitSave;
     CPrinterSettings m_printerSettings;
     CPreviewPages m_previewPages;
     std::unique_ptr<PrintDialogs> m_pPrintDialogs = std::make_unique<PrintDialogs>();

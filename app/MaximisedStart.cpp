@@ -1,9 +1,15 @@
 #include "app/MaximisedStart.h"
 
+#include <optional>
+
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include "app/X11WindowManager.h"
 
 namespace {
 
@@ -22,7 +28,15 @@ void MaximisedStart::Show()
     m_window->winId();
     m_window->installEventFilter(this);
     m_window->windowHandle()->installEventFilter(this);
+    if (const std::optional<X11WindowManager> wm = X11WindowManager::Ask()) {
+        m_bUnmanaged = !wm->running;
+        m_bNeverMaximised = wm->running && !wm->maximises;
+    }
+    m_bWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     m_restoredSize = m_window->size();
+    // Nobody else will size the window: mapped at its size, it is exposed once.
+    if (m_bUnmanaged)
+        m_window->setGeometry(m_window->screen()->availableGeometry());
     m_window->showMaximized();
     QTimer::singleShot(kWindowManagerGraceMs, this, [this] { Finish(How::GraceOver); });
     Check();
@@ -50,19 +64,53 @@ bool MaximisedStart::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+const char* MaximisedStart::Name(How how)
+{
+    switch (how) {
+    case How::Maximised:
+        return "maximised";
+    case How::Tiled:
+        return "tiled";
+    case How::Unmanaged:
+        return "unmanaged";
+    case How::GraceOver:
+        return "grace-over";
+    }
+    return "";
+}
+
 void MaximisedStart::Check()
 {
-    if (IsMaximised())
+    if (!IsExposed())
+        return;
+    if (m_bUnmanaged)
+        Finish(How::Unmanaged);
+    else if (IsMaximised())
         Finish(How::Maximised);
+    else if (m_bNeverMaximised || IsPlacedByCompositor())
+        Finish(How::Tiled);
+}
+
+bool MaximisedStart::IsExposed() const
+{
+    const QWindow* handle = m_window->windowHandle();
+    return m_window->isVisible() && handle && handle->isExposed();
 }
 
 // The state is what the window system last said (asked for until it answers),
 // so the size must have moved off the restored one too: that is the answer.
 bool MaximisedStart::IsMaximised() const
 {
-    const QWindow* handle = m_window->windowHandle();
-    return m_window->isVisible() && handle && handle->isExposed()
-        && (handle->windowStates() & Qt::WindowMaximized) && m_window->size() != m_restoredSize;
+    return (m_window->windowHandle()->windowStates() & Qt::WindowMaximized) && m_window->size() != m_restoredSize;
+}
+
+// A Wayland window is exposed only after the compositor's first configuration,
+// which carries the maximised state if it is ever to come: a size of its own
+// without that state is the compositor's final word (a tile).
+bool MaximisedStart::IsPlacedByCompositor() const
+{
+    return m_bWayland && !(m_window->windowHandle()->windowStates() & Qt::WindowMaximized)
+        && m_window->size() != m_restoredSize;
 }
 
 void MaximisedStart::Finish(How how)

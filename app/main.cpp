@@ -1,6 +1,9 @@
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QSessionManager>
@@ -9,13 +12,24 @@
 #include "app/CRezonixApp.h"
 #include "app/CommandLineInfo.h"
 #include "app/DisplayEnvironment.h"
+#include "app/PlatformConnectGuard.h"
 #include "platform/FileNameBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/TerminationSignals.h"
 
+namespace {
+
+void SayNoDisplay()
+{
+    std::fputs("rezonix: no display (DISPLAY or WAYLAND_DISPLAY) to show the window\n", stderr);
+}
+
+}  // namespace
+
 // Exit status: 0 for a run that ended normally, also one the command line ended
 // at once (Register, Unregister) or a signal ended; 1 when the file it named
-// could not be opened, or the window cannot be shown for want of a display.
+// could not be opened, or the window cannot be shown for want of a display
+// (none named, or none there).
 int main(int argc, char** argv)
 {
     // A file size limit makes a write fail with EFBIG, which is reported; the
@@ -34,8 +48,9 @@ int main(int argc, char** argv)
     // to standard error. A window with no display to show it on is no start.
     const bool noDisplay =
         DisplayIsMissing(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
-    if (noDisplay && !CommandLineInfo::Parse(args.mid(1)).ShowsNoWindow()) {
-        std::fputs("rezonix: no display (DISPLAY or WAYLAND_DISPLAY) to show the window\n", stderr);
+    const bool showsNoWindow = CommandLineInfo::Parse(args.mid(1)).ShowsNoWindow();
+    if (noDisplay && !showsNoWindow) {
+        SayNoDisplay();
         return 1;
     }
     char platformSwitch[] = "-platform";
@@ -46,18 +61,35 @@ int main(int argc, char** argv)
     int qtArgc = static_cast<int>(qtArgv.size());
     qtArgv.push_back(nullptr);
 
+    // A display named but not there is no display either. The window's start
+    // ends as above; the others start again without it, on the offscreen
+    // platform (once: the second start names no display).
+    std::optional<PlatformConnectGuard> connecting;
+    if (!noDisplay) {
+        connecting.emplace([argv, showsNoWindow] {
+            const bool named = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+            if (showsNoWindow && named) {
+                ::unsetenv("DISPLAY");
+                ::unsetenv("WAYLAND_DISPLAY");
+                ::execv("/proc/self/exe", argv);
+            }
+            SayNoDisplay();
+            std::fflush(stderr);
+            ::_exit(1);
+        });
+    }
     QApplication app(qtArgc, qtArgv.data());
+    connecting.reset();
     platform::SetMessageBoxesToStandardError(noDisplay);
     CRezonixApp theApp;
-    // systemd's SIGTERM at logout and shutdown, a closing terminal's SIGHUP,
-    // Ctrl+C, and a session manager's logout all end the run as Exit does, so
-    // that the parameters are saved.
+    // systemd's SIGTERM at logout and shutdown, a closing terminal's SIGHUP and
+    // Ctrl+C end the run as Exit does, so that the parameters are saved.
     platform::TerminationSignals termination;
     QObject::connect(&termination, &platform::TerminationSignals::Received, &theApp, &CRezonixApp::OnEndSession);
-    // Queued: the session manager gets its answer (yes, nothing to save) first.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &theApp, [&theApp](QSessionManager&) {
-        QMetaObject::invokeMethod(&theApp, &CRezonixApp::OnEndSession, Qt::QueuedConnection);
-    });
+    // A checkpoint, or a logout that may yet be cancelled: save and go on. The
+    // session's real end quits the event loop, and the run ends below.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &theApp,
+                     [&theApp](QSessionManager&) { theApp.OnCommitData(); }, Qt::DirectConnection);
     if (!theApp.InitInstance(args))
         return theApp.StartStatus();
     const int status = QApplication::exec();

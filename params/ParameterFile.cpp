@@ -59,9 +59,10 @@ ParameterSaveResult SaveParameterFile(const std::string& path, const std::string
         return Result(ParameterSaveStatus::Skipped, 0, path);
     if (bKeepOld) {
         const int e = platform::CopyFileWhole(path, ParameterBackupPath(path));
-        // Gone since it was read: nothing left to keep.
+        // Gone since it was read: nothing left to keep. Otherwise the message
+        // names the copy that could not be made.
         if (e != 0 && e != ENOENT)
-            return Result(ParameterSaveStatus::Failed, e, path);
+            return Result(ParameterSaveStatus::Failed, e, ParameterBackupPath(path));
     }
     const int e =
         platform::WriteFileWhole(path, ParameterFileBytes(quality, ratio), platform::WholeFileFallback::InPlace);

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libpng-dev libx11-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig locales
-  xvfb openbox xdotool x11-utils weston qt6-wayland
+  xvfb openbox xdotool x11-utils weston qt6-wayland sway i3-wm jq libxcb1-dev libsm-dev libice-dev
   cups cups-client cups-bsd libcups2-dev printer-driver-cups-pdf poppler-utils
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream man-db

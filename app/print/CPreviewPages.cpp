@@ -1,7 +1,10 @@
 #include "app/print/CPreviewPages.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -21,6 +24,11 @@ void CPreviewPages::WriteAtExit() const
 void CPreviewPages::WriteAtExit(const QString& profilePath) const
 {
     if (!m_bSwitched || profilePath.isEmpty())
+        return;
+    // Only a regular file is read and replaced: reading a FIFO would wait for
+    // a writer, and the exit with it.
+    struct stat status {};
+    if (::stat(QFile::encodeName(profilePath).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         return;
     if (!QDir().mkpath(QFileInfo(profilePath).absolutePath()))
         return;

@@ -22,7 +22,7 @@ const CupsLibrary* Open()
     static CupsLibrary library;
     const bool complete = Resolve(handle, "cupsGetNamedDest", library.getNamedDest)
         && Resolve(handle, "cupsGetOption", library.getOption) && Resolve(handle, "cupsFreeDests", library.freeDests)
-        && Resolve(handle, "cupsLastError", library.lastError) && Resolve(handle, "cupsGetJobs2", library.getJobs2)
+        && Resolve(handle, "cupsUser", library.user) && Resolve(handle, "cupsGetJobs2", library.getJobs2)
         && Resolve(handle, "cupsFreeJobs", library.freeJobs)
         && Resolve(handle, "cupsCancelJob2", library.cancelJob2);
     // Kept open for the rest of the run either way: Qt's plugin shares it.

@@ -10,7 +10,7 @@ struct CupsLibrary {
     decltype(&cupsGetNamedDest) getNamedDest;
     decltype(&cupsGetOption) getOption;
     decltype(&cupsFreeDests) freeDests;
-    decltype(&cupsLastError) lastError;
+    decltype(&cupsUser) user;
     decltype(&cupsGetJobs2) getJobs2;
     decltype(&cupsFreeJobs) freeJobs;
     decltype(&cupsCancelJob2) cancelJob2;

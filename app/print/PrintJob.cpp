@@ -1,5 +1,7 @@
 #include "app/print/PrintJob.h"
 
+#include <cups/ipp.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -84,12 +86,24 @@ void HoldJob(QPrinter& printer)
     CPrinterSettings::SetCupsOptions(printer, options);
 }
 
-void DropCancelledJob(const QPrinter& printer)
+// Only the job this print handed over, and only while it is held as we sent
+// it: the user's own held jobs of the same title are none of ours.
+void DropCancelledJob(const QPrinter& printer, int mark)
 {
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        PrintQueue::CancelHeldJob(printer.printerName(), printer.docName());
-    else
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
         QFile::remove(printer.outputFileName());
+        return;
+    }
+    const PrintQueue::Job job = PrintQueue::FindJob(printer.printerName(), printer.docName(), mark);
+    if (job.state == IPP_JSTATE_HELD)
+        PrintQueue::CancelJob(printer.printerName(), job.id);
+}
+
+// Whether the scheduler took the job this print handed over.
+bool JobTaken(const QPrinter& printer, int mark)
+{
+    return printer.outputFormat() != QPrinter::NativeFormat
+        || PrintQueue::FindJob(printer.printerName(), printer.docName(), mark).id > 0;
 }
 
 }  // namespace
@@ -187,13 +201,15 @@ bool PrintJob::OnFilePrint(CPrintView& view, CPrintInfo& info, const QString& do
                         break;
                 }
                 const bool cancelled = progress.wasCanceled();
-                if (cancelled && printer.outputFormat() == QPrinter::NativeFormat)
+                const bool queued = printer.outputFormat() == QPrinter::NativeFormat;
+                if (cancelled && queued)
                     HoldJob(printer);
+                const int mark = queued ? PrintQueue::LastJobId(printer.printerName()) : 0;
                 page.end();
                 progress.close();
                 if (cancelled) {
-                    DropCancelledJob(printer);
-                } else if (printer.outputFormat() == QPrinter::NativeFormat && !PrintQueue::LastJobTaken()) {
+                    DropCancelledJob(printer, mark);
+                } else if (!JobTaken(printer, mark)) {
                     info.m_pDialogs->ShowMessage(LoadString(AFX_IDP_FAILED_TO_START_PRINT), info.m_pOwner);
                 } else {
                     printed = true;

@@ -1,5 +1,7 @@
 #include "app/print/PrintQueue.h"
 
+#include <algorithm>
+
 #include "app/print/CupsLibrary.h"
 
 namespace PrintQueue {
@@ -41,28 +43,49 @@ Status Ask(const QString& printerName)
     return refusing ? Status::Refusing : Status::Accepting;
 }
 
-bool LastJobTaken()
-{
-    const CupsLibrary* cups = CupsLibrary::Get();
-    return !cups || cups->lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
-}
-
-bool CancelHeldJob(const QString& printerName, const QString& title)
+int LastJobId(const QString& printerName)
 {
     const CupsLibrary* cups = CupsLibrary::Get();
     if (!cups)
-        return false;
+        return 0;
     const QueueName queue = Split(printerName);
     cups_job_t* jobs = nullptr;
-    const int count = cups->getJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.name.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-    int newest = 0;
+    const int count = cups->getJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.name.constData(), 1, CUPS_WHICHJOBS_ALL);
+    int last = 0;
+    for (int i = 0; i < count; ++i)
+        last = std::max(last, jobs[i].id);
+    cups->freeJobs(count, jobs);
+    return last;
+}
+
+Job FindJob(const QString& printerName, const QString& title, int mark)
+{
+    const CupsLibrary* cups = CupsLibrary::Get();
+    if (!cups)
+        return {};
+    const QueueName queue = Split(printerName);
     const QByteArray wanted = title.toLocal8Bit();
+    const char* user = cups->user();
+    cups_job_t* jobs = nullptr;
+    const int count = cups->getJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.name.constData(), 1, CUPS_WHICHJOBS_ALL);
+    Job found;
     for (int i = 0; i < count; ++i) {
-        if (jobs[i].state == IPP_JSTATE_HELD && wanted == jobs[i].title && jobs[i].id > newest)
-            newest = jobs[i].id;
+        const cups_job_t& job = jobs[i];
+        if (job.id > mark && (found.id == 0 || job.id < found.id) && qstrcmp(job.user, user) == 0
+            && wanted == job.title)
+            found = {job.id, job.state};
     }
     cups->freeJobs(count, jobs);
-    return newest > 0 && cups->cancelJob2(CUPS_HTTP_DEFAULT, queue.name.constData(), newest, 0) == IPP_STATUS_OK;
+    return found;
+}
+
+bool CancelJob(const QString& printerName, int id)
+{
+    const CupsLibrary* cups = CupsLibrary::Get();
+    if (!cups || id <= 0)
+        return false;
+    const QueueName queue = Split(printerName);
+    return cups->cancelJob2(CUPS_HTTP_DEFAULT, queue.name.constData(), id, 0) == IPP_STATUS_OK;
 }
 
 }  // namespace PrintQueue

@@ -9,15 +9,16 @@
 #include "app/print/CPreviewView.h"
 #include "app/print/CPrintInfo.h"
 #include "app/print/PageSetupCommand.h"
+#include "app/print/PrintDialogs.h"
 #include "app/print/PrintJob.h"
 
 #include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
 #include "app/view/ScreenDeviceCaps.h"
 #include "params/EditParameters.h"
-#include "params/ParameterFile.h"
 #include "params/ParameterSaveFailureBox.h"
 #include "platform/PaintDeviceSurface.h"
+#include "res/StringTable.h"
 
 namespace {
 
@@ -60,9 +61,32 @@ void CRezonixView::OnDestroy()
         return;
     m_bDestroyed = true;
     ReleaseChartPicture(m_dcMem, m_bmpPicture);
+    const ParameterSaveResult saved = SaveParameters();
+    if (m_reportSaveFailure)
+        m_reportSaveFailure(saved);
+    else
+        ReportParameterSaveFailure(saved);
+}
+
+ParameterSaveResult CRezonixView::SaveParameters()
+{
     const ParameterSaveResult saved =
         SaveParameterFile(kParameterFileName, m_strQuality, m_strRatio, m_bParameterFileDamaged);
-    ReportParameterSaveFailure(saved);
+    // From now on the file is the program's own: a second save (a checkpoint,
+    // then the exit) must not copy it over the kept old bytes.
+    if (saved.status == ParameterSaveStatus::Saved)
+        m_bParameterFileDamaged = false;
+    return saved;
+}
+
+void CRezonixView::SetSaveFailureReport(std::function<void(const ParameterSaveResult&)> report)
+{
+    m_reportSaveFailure = std::move(report);
+}
+
+bool CRezonixView::HasPicture() const
+{
+    return m_dcMem.IsCreated() && m_sizePicture.cx > 0 && m_sizePicture.cy > 0;
 }
 
 void CRezonixView::OnInitialUpdate()
@@ -182,6 +206,13 @@ bool CRezonixView::RunPrintJob(CPrintInfo info)
 {
     if (!m_print.m_pSettings)
         return false;
+    // Before the first picture there is nothing to put on the page, and a
+    // blank one must not be reported as printed.
+    if (!HasPicture()) {
+        if (info.m_pDialogs)
+            info.m_pDialogs->ShowMessage(LoadString(AFX_IDP_FAILED_TO_START_PRINT), info.m_pOwner);
+        return false;
+    }
     const QString title = m_print.documentTitle ? m_print.documentTitle() : QString();
     return PrintJob::OnFilePrint(*this, info, title);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/print/PrintServices.h"
 
 #include "params/CParametrs.h"
+#include "params/ParameterFile.h"
 #include "platform/Bitmap.h"
 #include "platform/DeviceCaps.h"
 #include "platform/Geometry.h"
@@ -38,6 +40,15 @@ public:
     void DrawChart();
     // Copies the whole picture onto dc, its top-left corner on dc's origin.
     void OnDraw(platform::Surface& dc);
+
+    // Whether a picture exists to paint or print: none before the first one.
+    bool HasPicture() const;
+
+    // Writes both texts to "parameters.ini" now.
+    ParameterSaveResult SaveParameters();
+    // Where the save at the view's destruction reports a failure. Without one
+    // it is shown at once, which only a view that is not inside a window may do.
+    void SetSaveFailureReport(std::function<void(const ParameterSaveResult&)> report);
 
     // The screen's nominal resolution, in device pixels.
     platform::DeviceCaps ScreenCaps() const;
@@ -96,4 +107,5 @@ private:
     bool m_bParameterFileDamaged = false;
     PrintServices m_print;
     QPointer<CPreviewView> m_pPreview;
+    std::function<void(const ParameterSaveResult&)> m_reportSaveFailure;
 };

@@ -215,6 +215,26 @@ TEST_F(PrintCommandsTest, PrintPutsThePictureOnOnePage)
     EXPECT_NEAR(place.height(), view->m_sizePicture.cy / 10.0, 0.15);
 }
 
+// Before its first picture the view has nothing to print: the job does not
+// start, with the message, and no blank page goes out as printed.
+TEST_F(PrintCommandsTest, PrintBeforeTheFirstPictureCannotStart)
+{
+    CRezonixView view;
+    CPrinterSettings settings;
+    PrintServices print;
+    print.m_pSettings = &settings;
+    print.m_pDialogs = m_dialogs;
+    print.documentTitle = [] { return QStringLiteral("Untitled"); };
+    view.SetPrintServices(std::move(print));
+    ASSERT_FALSE(view.HasPicture());
+    for (const auto& command : {&CRezonixView::OnFilePrint, &CRezonixView::OnFilePrintDirect}) {
+        m_dialogs->messages.clear();
+        EXPECT_FALSE((view.*command)());
+        EXPECT_EQ(m_dialogs->messages, QStringList{LoadString(AFX_IDP_FAILED_TO_START_PRINT)});
+        EXPECT_EQ(m_dialogs->printDialogs, 0);
+    }
+}
+
 // "pt" on a queue CUPS does not offer: the message, no window, and a failed run.
 TEST_F(PrintCommandsTest, CommandLinePrintToAnUnknownQueueCannotStart)
 {

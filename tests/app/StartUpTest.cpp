@@ -1,3 +1,7 @@
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -206,6 +210,57 @@ TEST_F(StartUpTest, EndOfSessionCancelsTheOpenDialogThenClosesAsExitDoes)
     EXPECT_EQ(m_app.View()->m_strRatio, "5");
     m_app.ExitInstance();
     EXPECT_EQ(ReadAll(FilePath("parameters.ini")).toHex(' '), QByteArray("\x03" "0.4" "\x01" "5", 6).toHex(' '));
+}
+
+// The session manager's checkpoint saves the texts and the run goes on; the
+// end saves them again.
+TEST_F(StartUpTest, ACheckpointSavesAndTheRunGoesOn)
+{
+    ASSERT_TRUE(Start());
+    m_app.View()->m_strQuality = "0.25";
+    m_app.OnCommitData();
+    EXPECT_EQ(ReadAll(FilePath("parameters.ini")).toHex(' '), QByteArray("\x04" "0.25" "\x01" "5", 7).toHex(' '));
+    EXPECT_TRUE(m_app.MainFrame()->isVisible());
+
+    m_app.View()->m_strRatio = "7";
+    m_app.ExitInstance();
+    EXPECT_EQ(ReadAll(FilePath("parameters.ini")).toHex(' '), QByteArray("\x04" "0.25" "\x01" "7", 7).toHex(' '));
+}
+
+// A save that fails at exit (the file may not grow that far) is reported once
+// the frame and the view are gone: the box's loop runs over nothing
+// half-deleted, and the box is no dead window's child.
+TEST_F(StartUpTest, AFailedSaveAtExitIsReportedOnceTheWindowIsGone)
+{
+    ASSERT_TRUE(Start());
+    m_app.View()->m_strQuality = std::string(8192, '7');
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    QString shown;
+    bool frameGone = false;
+    const QWidget* parent = nullptr;
+    WhenModal([&](QWidget* modal) {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        frameGone = m_app.MainFrame() == nullptr && m_app.View() == nullptr;
+        parent = box->parentWidget();
+        box->accept();
+    });
+    m_app.ExitInstance();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Disk full while accessing "))) << shown.toStdString();
+    EXPECT_TRUE(frameGone);
+    EXPECT_EQ(parent, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 struct SwitchCase {

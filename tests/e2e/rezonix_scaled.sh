@@ -39,7 +39,8 @@ fail() {
 # logical ones at 96 dpi, so it reports 508 x 286 mm as rezonix-plot's does.
 check() {
   local factor=$1 screen=$2 dpi=$3
-  start_x_session "${screen}x24"
+  # No reset when the start's checks, its only clients, leave: openbox could find the server resetting.
+  start_x_session "${screen}x24" -noreset
 
   (cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$factor QT_LOGGING_RULES="rezonix.start.debug=true" \
     exec "$rezonix" >"$work/rezonix.log" 2>&1) &

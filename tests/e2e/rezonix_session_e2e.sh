@@ -2,7 +2,7 @@
 # End to end, on how a run starts and ends:
 # - without a display, the command line's paths that need no window run
 #   headless and write their messages to standard error; a plain start says
-#   why it cannot show the window;
+#   why it cannot show the window; a display named but not there is none;
 # - under Xvfb and openbox, SIGTERM, SIGHUP and SIGINT end the run as Exit does
 #   (the parameters saved, status 0), also with the dialog open;
 # - Qt's own options are ordinary arguments: "-reverse -style SOMEFILE" opens
@@ -41,8 +41,13 @@ changed='04 30 2e 32 35 01 35'
 
 mkdir "$work/headless"
 cd "$work/headless"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# Runs rezonix with no display but one that DISPLAY, WAYLAND_DISPLAY and
+# QT_QPA_PLATFORM of the call itself may name.
 headless() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$rezonix" "$@" >out 2>err
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${DISPLAY:+DISPLAY=$DISPLAY} \
+    ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${QT_QPA_PLATFORM:+QT_QPA_PLATFORM=$QT_QPA_PLATFORM} \
+    timeout 30 "$rezonix" "$@" >out 2>err
 }
 
 # args | status | a line standard error must hold ("" : none from us)
@@ -65,10 +70,23 @@ TABLE
 [ "$(head -1 err)" = 'rezonix: no display (DISPLAY or WAYLAND_DISPLAY) to show the window' ] ||
   fail "a plain start without a display wrote $(cat err)"
 
-# "-p" prints on the default queue, one page named after the document.
+# A display named but not there counts as none, X11 and Wayland alike.
+gone=179
+while [ -e "/tmp/.X11-unix/X$gone" ]; do gone=$((gone + 1)); done
+for named in "DISPLAY=:$gone" "WAYLAND_DISPLAY=rezonix-nowhere QT_QPA_PLATFORM=wayland"; do
+  status=0
+  # shellcheck disable=SC2086
+  (export $named XDG_RUNTIME_DIR="$work" && headless) || status=$?
+  [ "$status" -eq 1 ] || fail "$named: status $status, expected 1 ($(cat err))"
+  [ "$(cat err)" = 'rezonix: no display (DISPLAY or WAYLAND_DISPLAY) to show the window' ] ||
+    fail "$named: standard error holds $(cat err)"
+done
+
+# "-p" prints on the default queue, one page named after the document, also
+# with a display that is not there.
 stem="rzxheadless$$x$RANDOM"
 : >"$stem"
-headless -p "$stem" || fail "no display, -p: status $? ($(cat err))"
+DISPLAY=":$gone" headless -p "$stem" || fail "no display, -p: status $? ($(cat err))"
 pdf=""
 for _ in $(seq 1 600); do
   pdf=$(find "$HOME/PDF" -maxdepth 1 -name "$stem*.pdf" 2>/dev/null | head -1)
@@ -194,9 +212,9 @@ chown 65534:65534 "$work/home"
 runas=(setpriv --reuid=65534 --regid=65534 --clear-groups env "HOME=$work/home" "XDG_RUNTIME_DIR=$work/home")
 extra="$defaults ff ff"  # the defaults and two bytes a save drops
 
-# A writable file in a folder that is not: saved in place.
+# A writable file in a folder that is not: saved in place ("0,4" goes back as "0.4").
 mkdir -m 755 "$work/rofolder"
-printf '\x03\x30\x2e\x34\x01\x35\xff\xff' >"$work/rofolder/parameters.ini"
+printf '\x03\x30\x2c\x34\x01\x35' >"$work/rofolder/parameters.ini"
 chown 65534:65534 "$work/rofolder/parameters.ini"
 inode=$(stat -c %i "$work/rofolder/parameters.ini")
 start "$work/rofolder" '^Vexel - Untitled$'

@@ -77,8 +77,11 @@ done
 # One install at a time on this machine, whichever build tree runs the test.
 exec 9>/var/lock/rezonix-package-test.lock
 flock -w 600 9 || fail "another package test holds the lock"
-if dpkg-query -W -f='${Status}' rezonix 2>/dev/null | grep -q ' installed$'; then
-  skip "a rezonix package is installed already"
+# Any rezonix dpkg knows of (installed, half-installed, its configuration left
+# behind) is the machine's own: never installed over, never purged.
+state=$(dpkg-query -W -f='${db:Status-Status}' rezonix 2>/dev/null || true)
+if [ -n "$state" ] && [ "$state" != not-installed ]; then
+  skip "a rezonix package is on this machine already ($state): not installing over it"
 fi
 
 installed=1

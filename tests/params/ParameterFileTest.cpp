@@ -134,6 +134,7 @@ TEST_F(ParameterFileTest, DamagedFileIsKeptAsBakBeforeItIsReplaced)
     const ParameterSaveResult refused = SaveParameterFile(Bytes(Path()), "0.4", "5", true);
     EXPECT_EQ(refused.status, ParameterSaveStatus::Failed);
     EXPECT_EQ(refused.errnoValue, EISDIR);
+    EXPECT_TRUE(refused.fullPath.endsWith("/parameters.ini.bak")) << refused.fullPath.toStdString();
     EXPECT_EQ(Read(Path()), foreign);
 }
 

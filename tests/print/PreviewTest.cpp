@@ -1,6 +1,16 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPrintPreviewWidget>
 #include <QSettings>
@@ -132,7 +142,9 @@ TEST(PreviewPagesProfile, WrittenAtExitOnlyIfSwitched)
     }
 }
 
-TEST(PreviewPagesProfile, AnUnwritableProfileIsIgnored)
+// Neither written nor waited on: a file where the folder should be, a folder
+// or a FIFO under the profile's name.
+TEST(PreviewPagesProfile, AProfileThatIsNoRegularFileIsLeftAlone)
 {
     QTemporaryDir dir;
     QFile blocker(dir.filePath(QStringLiteral("notafolder")));
@@ -142,6 +154,32 @@ TEST(PreviewPagesProfile, AnUnwritableProfileIsIgnored)
     pages.Switch(2);
     pages.WriteAtExit(blocker.fileName() + QStringLiteral("/rezonix.INI"));
     EXPECT_FALSE(QFile::exists(blocker.fileName() + QStringLiteral("/rezonix.INI")));
+
+    const QString folder = dir.filePath(QStringLiteral("folder/rezonix.INI"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    pages.WriteAtExit(folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("rezonix.INI")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    // Should the write wait for a writer after all, one comes: the test ends
+    // and finds what the write did to the FIFO.
+    std::atomic<bool> returned{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 100 && !returned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!returned) {
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    pages.WriteAtExit(QFile::decodeName(fifo));
+    returned = true;
+    rescue.join();
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
 }
 
 TEST(PreviewPagesProfile, NamedAfterTheExecutable)

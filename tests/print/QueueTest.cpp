@@ -220,4 +220,38 @@ TEST_F(QueueTest, CancelInTheProgressDialogPrintsNothing)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+// A cancelled print cancels the job it handed over and no other: the user's
+// own held job under the same title stays, also when the scheduler refused ours.
+TEST_F(QueueTest, CancelTouchesOnlyTheJobThisPrintHandedOver)
+{
+    ScratchQueue queue("Ours");
+    ASSERT_TRUE(queue.Created());
+    QTemporaryDir dir;
+    QFile text(dir.filePath(QStringLiteral("held.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("held on purpose\n");
+    text.close();
+    ASSERT_TRUE(RunCupsTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue.Name(), QStringLiteral("-H"),
+                                                   QStringLiteral("indefinite"), QStringLiteral("-t"), title,
+                                                   text.fileName()}));
+    const std::optional<CupsJob> users = FindJob(queue.Name(), title);
+    ASSERT_TRUE(users.has_value());
+    ASSERT_EQ(users->state, IPP_JSTATE_HELD);
+
+    CancellingView cancelling;
+    UseQueue(queue.Name(), {QStringLiteral("number-up"), QStringLiteral("7")});
+    EXPECT_FALSE(PrintDirect(cancelling));
+    EXPECT_EQ(FindJob(queue.Name(), title)->id, users->id) << "the refused job was taken after all";
+    EXPECT_EQ(JobState(queue.Name(), users->id), IPP_JSTATE_HELD);
+
+    UseQueue(queue.Name());
+    EXPECT_FALSE(PrintDirect(cancelling));
+    const std::optional<CupsJob> ours = FindJob(queue.Name(), title);
+    ASSERT_TRUE(ours.has_value());
+    EXPECT_NE(ours->id, users->id);
+    EXPECT_EQ(ours->state, IPP_JSTATE_CANCELED);
+    EXPECT_EQ(JobState(queue.Name(), users->id), IPP_JSTATE_HELD);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 }  // namespace

@@ -73,6 +73,19 @@ void CancelJob(const QString& queue, int id)
     cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toLocal8Bit().constData(), id, 0);
 }
 
+int JobState(const QString& queue, int id)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ALL);
+    int state = 0;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id == id)
+            state = jobs[i].state;
+    }
+    cupsFreeJobs(count, jobs);
+    return state;
+}
+
 QString UniqueTitle(const char* stem)
 {
     return QStringLiteral("%1%2").arg(QString::fromLatin1(stem)).arg(QRandomGenerator::global()->generate());

@@ -41,6 +41,8 @@ struct CupsJob {
 // The newest job with that title on the queue, finished ones included.
 std::optional<CupsJob> FindJob(const QString& queue, const QString& title);
 void CancelJob(const QString& queue, int id);
+// The state of the job with that id on the queue; 0 when there is none.
+int JobState(const QString& queue, int id);
 
 // A title no other test or helper prints under.
 QString UniqueTitle(const char* stem);
