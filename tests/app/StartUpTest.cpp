@@ -214,8 +214,11 @@ TEST_F(StartUpTest, EndOfSessionCancelsTheOpenDialogThenClosesAsExitDoes)
 
 // The session manager's checkpoint saves the texts and the run goes on; the
 // end saves them again.
+// Started over a file that is not the program's own: the checkpoint keeps its
+// bytes aside, and the exit's save does not copy the new file over them.
 TEST_F(StartUpTest, ACheckpointSavesAndTheRunGoesOn)
 {
+    WriteAll(FilePath("parameters.ini"), kForeignIni);
     ASSERT_TRUE(Start());
     m_app.View()->m_strQuality = "0.25";
     m_app.OnCommitData();
@@ -225,6 +228,7 @@ TEST_F(StartUpTest, ACheckpointSavesAndTheRunGoesOn)
     m_app.View()->m_strRatio = "7";
     m_app.ExitInstance();
     EXPECT_EQ(ReadAll(FilePath("parameters.ini")).toHex(' '), QByteArray("\x04" "0.25" "\x01" "7", 7).toHex(' '));
+    EXPECT_EQ(ReadAll(FilePath("parameters.ini.bak")), kForeignIni);
 }
 
 // A save that fails at exit (the file may not grow that far) is reported once
