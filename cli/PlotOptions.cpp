@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/ChartExport.h"
+#include "cli/SiValue.h"
 
 namespace {
 
@@ -34,6 +35,27 @@ bool ParseSize(const std::string& text, int& width, int& height)
     return ParsePositive(data, data + x, width) && ParsePositive(data + x + 1, data + text.size(), height);
 }
 
+// The component options and where each keeps its value.
+struct ComponentOption {
+    const char* name;
+    std::optional<double> ComponentValues::*value;
+};
+
+constexpr ComponentOption kComponentOptions[] = {
+    {"--fr", &ComponentValues::fr},   {"--lr", &ComponentValues::lr},   {"--cr", &ComponentValues::cr},
+    {"--lm", &ComponentValues::lm},   {"--rac", &ComponentValues::rac}, {"--n", &ComponentValues::n},
+    {"--rload", &ComponentValues::rload},
+};
+
+const ComponentOption* FindComponentOption(const std::string& arg)
+{
+    for (const ComponentOption& option : kComponentOptions) {
+        if (arg == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
@@ -59,9 +81,38 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
         } else if (arg == "--ratio") {
             if (!value(options.ratio))
                 return result;
+            options.ratioGiven = true;
         } else if (arg == "--quality") {
             if (!value(options.quality))
                 return result;
+            options.qualityGiven = true;
+        } else if (arg == "--design") {
+            options.design = true;
+        } else if (arg == "--json") {
+            std::string path;
+            if (!value(path))
+                return result;
+            options.jsonPath = path;
+        } else if (arg == "--gain") {
+            std::string text;
+            if (!value(text))
+                return result;
+            const std::optional<double> gain = ParsePositiveNumber(text);
+            if (!gain) {
+                result.error = "bad gain " + text + " (a positive number)";
+                return result;
+            }
+            options.gains.push_back(*gain);
+        } else if (const ComponentOption* component = FindComponentOption(arg)) {
+            std::string text;
+            if (!value(text))
+                return result;
+            const std::optional<double> parsed = ParseSiValue(text);
+            if (!parsed) {
+                result.error = "bad value " + text + " for " + arg + " (a positive number, optionally with p n u m k M)";
+                return result;
+            }
+            options.components.*(component->value) = *parsed;
         } else if (arg == "--params") {
             std::string path;
             if (!value(path))
@@ -124,10 +175,21 @@ std::string PlotUsage()
            "                   per 96 dpi on 508 x 286 mm, so 192 is a screen at twice the\n"
            "                   scale; a PNG gets N/96 times the pixels per millimetre,\n"
            "                   SVG and PDF files do not change\n"
+           "  --design         print the design answers: the exact peak, fr2, the no-load\n"
+           "                   gain, the zero-phase point and, for each --gain, where the\n"
+           "                   curve reaches it and the largest Q that still does\n"
+           "  --json FILE      write the design answers as JSON; '-' is standard output\n"
+           "  --gain G         a gain the design must reach; may be given more than once\n"
+           "  --fr FREQ        the resonant frequency Fr in Hz, for answers in hertz\n"
+           "  --lr L --cr C    the resonant inductance and capacitance: give Fr\n"
+           "  --lm L           the magnetising inductance, with --lr: gives the ratio\n"
+           "  --rac R          the load the tank sees, with --lr --cr: gives the quality\n"
+           "  --n N --rload R  turns ratio and output load instead: Rac = 8 N^2 R / pi^2\n"
+           "                   (component values take p n u m k M: 53u, 66n, 85k, 1.2M)\n"
            "  -h, --help       show this text\n"
            "  --version        show the program's version\n"
            "\n"
-           "Without --csv or -o, --summary is printed.\n"
+           "Without --csv, -o, --design or --json, --summary is printed.\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
 }
 

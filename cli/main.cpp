@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -5,11 +6,14 @@
 #include "chart/ResponseModel.h"
 #include "cli/ChartExport.h"
 #include "cli/ChartModuleLoader.h"
+#include "cli/DesignJson.h"
+#include "cli/DesignTable.h"
 #include "cli/PlotOptions.h"
 #include "cli/ParameterFileInput.h"
 #include "cli/PlotOutputs.h"
 #include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
+#include "platform/NumberFormat.h"
 
 namespace {
 
@@ -19,6 +23,26 @@ int Fail(int status, const std::string& message)
 {
     std::fprintf(stderr, "rezonix-plot: %s\n", message.c_str());
     return status;
+}
+
+// The numbers of both texts, as the chart reads them: normalise both, then convert both.
+std::pair<double, double> TextNumbers(std::string ratio, std::string quality)
+{
+    NormalizeDecimalPoint(ratio);
+    NormalizeDecimalPoint(quality);
+    return {ParameterToNumber(ratio), ParameterToNumber(quality)};
+}
+
+// The answers hold only for a real tank; the chart draws anything.
+std::string DesignInputError(const PlotOptions& options, double k, double Q)
+{
+    if (!(std::isfinite(k) && k > 0))
+        return "the ratio \"" + options.ratio + "\" is " + platform::FormatExact(k)
+            + "; design answers need a positive finite Lm/Lr";
+    if (!std::isfinite(Q))
+        return "the quality \"" + options.quality + "\" is " + platform::FormatExact(Q)
+            + "; design answers need a finite quality factor";
+    return {};
 }
 
 }  // namespace
@@ -37,10 +61,29 @@ int main(int argc, char** argv)
         std::fputs(PlotVersion().c_str(), stdout);
         return kOk;
     }
+    const ComponentAnswers components = ResolveComponents(
+        options.components, options.ratioGiven || options.paramsPath.has_value(),
+        options.qualityGiven || options.paramsPath.has_value());
+    if (!components.error.empty())
+        return Fail(kUsageError, components.error + " (try --help)");
+    // A component's number becomes the text, exactly: %.17g reads back as the same double.
+    if (components.ratio)
+        options.ratio = platform::FormatExact(*components.ratio);
+    if (components.quality)
+        options.quality = platform::FormatExact(*components.quality);
+
     std::string error;
     if (options.paramsPath) {
         if (!ReadParameterTexts(*options.paramsPath, options.ratio, options.quality, error))
             return Fail(kFileError, error);
+    }
+
+    const bool answers = options.design || options.jsonPath;
+    const auto [k, Q] = TextNumbers(options.ratio, options.quality);
+    if (answers) {
+        const std::string inputError = DesignInputError(options, k, Q);
+        if (!inputError.empty())
+            return Fail(kUsageError, inputError);
     }
 
     if (options.chartPath) {
@@ -52,21 +95,22 @@ int main(int argc, char** argv)
                                    options.quality};
         if (!exportChart(argc, argv, request, error))
             return Fail(kFileError, error);
-        if (!options.csvPath && !options.summary)
+        if (!options.csvPath && !options.summary && !answers)
             return kOk;
     }
 
-    // Same order as the chart: normalise both texts, then convert both.
-    NormalizeDecimalPoint(options.ratio);
-    NormalizeDecimalPoint(options.quality);
-    const double k = ParameterToNumber(options.ratio);
-    const double Q = ParameterToNumber(options.quality);
     const ResponseSweep sweep = SweepResponse(k, Q);
-
     if (options.csvPath && !WriteWholeFile(*options.csvPath, SweepCsv(sweep), error))
         return Fail(kFileError, error);
-    if (options.summary || (!options.csvPath && !options.chartPath)) {
+    if (options.summary || (!options.csvPath && !options.chartPath && !answers)) {
         if (!WriteWholeFile("-", SweepSummary(k, Q, sweep), error))
+            return Fail(kFileError, error);
+    }
+    if (answers) {
+        const DesignReport report{components.frHz, {DesignCurve(options.ratio, options.quality, k, Q, options.gains)}};
+        if (options.design && !WriteWholeFile("-", DesignTable(report), error))
+            return Fail(kFileError, error);
+        if (options.jsonPath && !WriteWholeFile(*options.jsonPath, DesignJson(report), error))
             return Fail(kFileError, error);
     }
     return kOk;
