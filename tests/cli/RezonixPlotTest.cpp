@@ -152,6 +152,9 @@ TEST(RezonixPlot, OnlyChartsLoadQt)
         {{"--help"}, false},
         {{"--version"}, false},
         {{"--dpi", "0"}, false},
+        {{"--design", "--gain", "1.2", "--lr", "53u", "--cr", "66n"}, false},
+        {{"--json", "-", "--gain", "1.2"}, false},
+        {{"--json", dir.filePath("design.json").toStdString()}, false},
         {{"-o", dir.filePath("chart.png").toStdString()}, true},
     };
     qputenv("LD_DEBUG", "files");
@@ -295,7 +298,8 @@ TEST(RezonixPlot, HelpDescribesTheOptions)
     const ProgramRun run = Plot({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
-         {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--dpi", "--version"})
+         {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--dpi", "--version", "--design", "--json",
+          "--gain", "--fr", "--lr", "--cr", "--lm", "--rac", "--n ", "--rload"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     const ProgramRun shortForm = Plot({"-h"});
     EXPECT_EQ(shortForm.exitCode, 0);
