@@ -25,14 +25,15 @@ std::string WriteError(const std::string& path, const QSaveFile& file)
     return "cannot write " + path + ": " + file.errorString().toStdString();
 }
 
-bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std::string& quality)
+bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std::string& quality,
+                const ChartOverlays& overlays)
 {
     PaintDeviceSurface surface(device, kTenthMillimetreDevice);
     if (!surface.IsActive())
         return false;
     surface.SetMapMode(MM_ISOTROPIC);
     std::string label;
-    DrawChart(surface, sizePicture, ratio, quality, label);
+    DrawChart(surface, sizePicture, ratio, quality, label, overlays);
     surface.End();
     return true;
 }
@@ -48,7 +49,7 @@ DeviceCaps ExportScreen(int dpi)
 }
 
 bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
-                 std::string& quality, std::string& error)
+                 std::string& quality, std::string& error, const ChartOverlays& overlays)
 {
     // The picture the window would hold for a client area of this size; the
     // vector files need only its size, not its pixels.
@@ -73,7 +74,7 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
             break;
         dcMem.SelectObject(&bmpPicture);
         std::string label;
-        DrawChart(dcMem, sizePicture, ratio, quality, label);
+        DrawChart(dcMem, sizePicture, ratio, quality, label, overlays);
         drawn = WritePng(bmpPicture.Image(), file);
         dcMem.DeleteDC();
         break;
@@ -85,7 +86,7 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
         generator.setSize(QSize(sizePicture.cx, sizePicture.cy));
         generator.setViewBox(QRect(0, 0, sizePicture.cx, sizePicture.cy));
         generator.setTitle(QStringLiteral("Rezonix"));
-        drawn = DrawVector(&generator, sizePicture, ratio, quality);
+        drawn = DrawVector(&generator, sizePicture, ratio, quality, overlays);
         break;
     }
     case ChartFormat::Pdf: {
@@ -94,7 +95,7 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
         writer.setPageSize(QPageSize(QSizeF(sizePicture.cx / 10.0, sizePicture.cy / 10.0), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QStringLiteral("Rezonix"));
-        drawn = DrawVector(&writer, sizePicture, ratio, quality);
+        drawn = DrawVector(&writer, sizePicture, ratio, quality, overlays);
         break;
     }
     }

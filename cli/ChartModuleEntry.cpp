@@ -30,7 +30,7 @@ extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(in
     std::string ratio = request.ratio;
     std::string quality = request.quality;
     return ExportChart(request.path, request.format, request.width, request.height, request.dpi, ratio, quality,
-                       error);
+                       error, request.overlays);
 }
 
 // The type the front end calls through must match the definition above.

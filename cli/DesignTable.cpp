@@ -1,11 +1,10 @@
 #include "cli/DesignTable.h"
 
-#include <charconv>
-
 #include "chart/HertzText.h"
 #include "platform/NumberFormat.h"
 
 using platform::FormatFixed;
+using platform::FormatShortest;
 
 namespace {
 
@@ -20,13 +19,6 @@ std::string Row(const std::string& label, const std::string& text)
     return row + text + "\n";
 }
 
-// The shortest text that reads back as the same double: 1.2, not 1.19999999999999996.
-std::string Shortest(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 std::string Exact(double value)
 {
@@ -64,8 +56,8 @@ std::string DesignTable(const DesignReport& report)
     if (report.frHz)
         out += Row("resonance Fr", HertzText(*report.frHz, kHertzDigits));
     for (const CurveDesign& curve : report.curves) {
-        out += Row("ratio Lm/Lr", Shortest(curve.ratio));
-        out += Row("quality Q", Shortest(curve.quality));
+        out += Row("ratio Lm/Lr", FormatShortest(curve.ratio));
+        out += Row("quality Q", FormatShortest(curve.quality));
         const ResponseSweep& sweep = curve.sweep;
         out += Row("sampled peak", sweep.bPeakFound ? "Fmin = " + FormatFixed(sweep.dPeakFreq, 3) + "Fr, gain "
                                                           + FormatFixed(sweep.dPeakResponse, 6) + ", "
@@ -78,9 +70,9 @@ std::string DesignTable(const DesignReport& report)
         out += Row("zero phase", WithHertz(curve.zeroPhase.g, report.frHz) + ", gain " + Exact(curve.zeroPhase.gain)
                                      + "; capacitive below (no ZVS)");
         for (const GainAnswer& answer : curve.gains)
-            out += Row("gain " + Shortest(answer.gain), GainRow(answer, curve, report.frHz));
+            out += Row("gain " + FormatShortest(answer.gain), GainRow(answer, curve, report.frHz));
         for (const LargestQ& q : curve.largestQ)
-            out += Row("largest Q for " + Shortest(q.gain),
+            out += Row("largest Q for " + FormatShortest(q.gain),
                        Exact(q.byPeak) + " by the peak, " + Exact(q.byZeroPhase) + " with ZVS");
     }
     return out;

@@ -79,13 +79,19 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
         } else if (arg == "--summary") {
             options.summary = true;
         } else if (arg == "--ratio") {
-            if (!value(options.ratio))
+            std::string text;
+            if (!value(text))
                 return result;
+            (options.ratioGiven ? options.moreRatios.emplace_back() : options.ratio) = text;
             options.ratioGiven = true;
         } else if (arg == "--quality") {
-            if (!value(options.quality))
+            std::string text;
+            if (!value(text))
                 return result;
+            (options.qualityGiven ? options.moreQualities.emplace_back() : options.quality) = text;
             options.qualityGiven = true;
+        } else if (arg == "--zvs") {
+            options.zvs = true;
         } else if (arg == "--design") {
             options.design = true;
         } else if (arg == "--json") {
@@ -155,6 +161,10 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
             return result;
         }
     }
+    if (!options.moreRatios.empty() && !options.moreQualities.empty())
+        result.error = "a family varies one of --ratio and --quality, not both";
+    else if ((!options.moreRatios.empty() || !options.moreQualities.empty()) && options.paramsPath)
+        result.error = "--params gives one ratio and one quality, not a family";
     return result;
 }
 
@@ -165,6 +175,8 @@ std::string PlotUsage()
            "\n"
            "  --ratio TEXT     ratio Lm/Lr as typed (default \"5\"; ',' counts as '.')\n"
            "  --quality TEXT   quality factor of the circuit as typed (default \"0.4\")\n"
+           "                   either of the two given more than once: a family of curves,\n"
+           "                   one for each value, in every output\n"
            "  --params FILE    take both texts from a parameter file (over --ratio and --quality)\n"
            "  --csv FILE       write the sweep as CSV (g,h); '-' writes to standard output\n"
            "  --summary        print the inputs, the peak and the amplitude units\n"
@@ -179,8 +191,12 @@ std::string PlotUsage()
            "                   gain, the zero-phase point and, for each --gain, where the\n"
            "                   curve reaches it and the largest Q that still does\n"
            "  --json FILE      write the design answers as JSON; '-' is standard output\n"
-           "  --gain G         a gain the design must reach; may be given more than once\n"
-           "  --fr FREQ        the resonant frequency Fr in Hz, for answers in hertz\n"
+           "  --gain G         a gain the design must reach; may be given more than once;\n"
+           "                   on a chart, a dashed line marked where each curve meets it\n"
+           "  --zvs            on a chart, the zero-phase boundary with its capacitive\n"
+           "                   side (no ZVS) shaded\n"
+           "  --fr FREQ        the resonant frequency Fr in Hz, for answers in hertz and\n"
+           "                   a chart's frequency scale in hertz\n"
            "  --lr L --cr C    the resonant inductance and capacitance: give Fr\n"
            "  --lm L           the magnetising inductance, with --lr: gives the ratio\n"
            "  --rac R          the load the tank sees, with --lr --cr: gives the quality\n"

@@ -19,6 +19,10 @@ struct PlotOptions {
     ComponentValues components;
     bool ratioGiven = false;  // --ratio or --quality on the command line
     bool qualityGiven = false;
+    // A family: the values of --ratio or --quality after the first, in order.
+    std::vector<std::string> moreRatios;
+    std::vector<std::string> moreQualities;
+    bool zvs = false;  // the zero-phase boundary on the chart
     int chartWidth = 1000;   // the picture in pixels
     int chartHeight = 500;
     int dpi = 96;  // of the screen the picture's pixels belong to
