@@ -162,6 +162,15 @@ TEST(DesignAnswersCli, JsonShapeReadsBack)
     EXPECT_TRUE(unloaded["curves"][0]["peak"].is_null());
     EXPECT_TRUE(unloaded["curves"][0]["zero_phase"]["gain"].is_null());
     EXPECT_EQ(unloaded["curves"][0]["gains"][0]["reachable"], true);
+
+    // A family: one entry per member, in the order given.
+    const ProgramRun family = Plot({"--json", "-", "--ratio", "3", "--ratio", "8", "--quality", "0.3"});
+    ASSERT_EQ(family.exitCode, 0) << family.err;
+    const Json members = Json::parse(family.out)["curves"];
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0]["ratio"], 3.0);
+    EXPECT_EQ(members[1]["ratio"], 8.0);
+    EXPECT_EQ(members[1]["peak"]["g"], ExactPeak(8, 0.3)->g);
 }
 
 TEST(DesignAnswersCli, TableForTheDefaults)
