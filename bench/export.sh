@@ -54,6 +54,8 @@ export XDG_RUNTIME_DIR=$work
 hyperfine --shell=none --warmup 3 --runs "$runs" --style none --export-csv times.csv \
   -n gnuplot "gnuplot chart.gp" \
   -n png "$plot -o chart.png" \
+  -n "png design" "$plot -o design.png --quality 0.1 --quality 0.2 --quality 0.3 --quality 0.4 --quality 0.5 \
+     --quality 0.6 --quality 0.8 --quality 1 --gain 1.2 --gain 0.9 --zvs --fr 85k" \
   -n svg "$plot -o chart.svg" \
   -n pdf "$plot -o chart.pdf" \
   -n summary "$plot --summary" \
@@ -68,6 +70,9 @@ awk -F, 'NR > 1 { name[NR] = $1; median[NR] = $4 * 1000; if ($1 == "gnuplot") ba
   END { for (i = 2; i <= NR; ++i)
           printf "  %-9s %7.1f ms   %.2f x gnuplot\n", name[i], median[i], median[i] / base }' times.csv
 echo "  (qt floor: Qt GUI loaded and started, one label drawn, nothing written)"
+# A design chart (eight curves, two gain lines, the ZVS boundary) against the one curve.
+awk -F, 'NR > 1 { median[$1] = $4 * 1000 }
+  END { printf "  png design %.2f x png (eight curves, two gains, --zvs, hertz)\n", median["png design"] / median["png"] }' times.csv
 # The design answers should cost no more than a program's start: against /bin/true.
 # (To standard output: a file adds the writer's flush to disk, as --csv FILE shows.)
 awk -F, 'NR > 1 { median[$1] = $4 * 1000 }

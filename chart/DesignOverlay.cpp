@@ -26,6 +26,7 @@ constexpr COLORREF kGainColour = RGB(96, 96, 96);
 constexpr int kCurvePenWidth = 3;
 constexpr int kBoundaryPenWidth = 3;
 constexpr int kGainPenWidth = 3;
+constexpr int kShadeRow = 12;              // the shade's rows, 1.2 mm apart and as wide
 constexpr int kDash = 30;                  // gain lines: 3 mm dashes
 constexpr int kDashGap = 20;
 constexpr int kMarkSize = 14;              // half the width of a peak's diamond
@@ -62,6 +63,33 @@ double BoundaryGainFor(double g, double k)
     return 1 / std::sqrt(1 + (1 - 1 / (g * g)) / k);
 }
 
+// The inverse: the g at which the boundary has this gain (1 for a gain up to 1,
+// where everything below Fr is capacitive).
+double BoundaryGFor(double gain, double k)
+{
+    if (gain <= 1)
+        return 1;
+    return 1 / std::sqrt(1 + k * (1 - 1 / (gain * gain)));
+}
+
+// A polyline through points, leaving out each that lands on the device pixel
+// of the one before it: the thousands of samples of a curve cover some
+// hundreds of pixels, and a line that stays on one pixel adds nothing.
+void DrawPolyline(Surface& dc, const std::vector<Point>& points)
+{
+    if (points.empty())
+        return;
+    dc.MoveTo(points.front());
+    Point last = dc.LogicalToDevice(points.front());
+    for (const Point& point : points) {
+        const Point device = dc.LogicalToDevice(point);
+        if (device == last)
+            continue;
+        dc.LineTo(point);
+        last = device;
+    }
+}
+
 void DrawTextAt(Surface& dc, std::string& strLabel, const std::string& text, int left, int top)
 {
     strLabel = text;
@@ -73,6 +101,7 @@ void DrawTextAt(Surface& dc, std::string& strLabel, const std::string& text, int
 
 DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep)
     : m_overlays(overlays)
+    , m_penShade(PS_SOLID, kShadeRow, kShadeColour)
     , m_penBoundary(PS_SOLID, kBoundaryPenWidth, kBoundaryColour)
     , m_penGain(PS_SOLID, kGainPenWidth, kGainColour)
 {
@@ -81,6 +110,11 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     for (const std::string& text : overlays.moreTexts) {
         const double value = TextNumber(text);
         members.push_back(byRatio ? std::pair{value, Q} : std::pair{k, value});
+    }
+    // Every sweep has the same grid: its positions are worked out once.
+    for (const ResponseSample& sample : sweep.samples) {
+        m_grid.push_back(sample.g);
+        m_gridX.push_back(FreqToX(sample.g));
     }
     for (std::size_t i = 0; i < members.size(); ++i) {
         const auto [ki, Qi] = members[i];
@@ -119,32 +153,33 @@ std::string DesignOverlay::FrequencyText(double g) const
     return m_overlays.frHz ? HertzText(g * *m_overlays.frHz, kTextHertzDigits) : FormatFixed(g, 3) + "Fr";
 }
 
-double DesignOverlay::BoundaryGain(double g) const
+double DesignOverlay::BoundaryG(double gain) const
 {
-    double gain = 0;
+    double g = 0;
     for (const double k : m_ratios)
-        gain = std::max(gain, BoundaryGainFor(g, k));
-    return gain;
+        g = std::max(g, BoundaryGFor(gain, k));
+    return g;
 }
 
 void DesignOverlay::DrawShade(Surface& dc, const PenSelector& select, const Geometry& at)
 {
-    if (!m_overlays.zvs || m_ratios.empty())
+    if (!m_overlays.zvs || m_ratios.empty() || at.step <= 0)
         return;
-    // Vertical strokes no farther apart than a device pixel, so the shade is whole.
-    const int perThousandPixels = dc.DPtoLP({1000, 1000}).cx;
-    const int spacing = std::max(1, perThousandPixels / 1000);
-    m_penShade.DeleteObject();
-    m_penShade.CreatePen(PS_SOLID, spacing, kShadeColour);
+    // Broad rows, each from g = 0.1 to the boundary, in one zigzag polyline
+    // whose rounded ends and joins stay inside the shaded side: a fill drawn
+    // as a few wide strokes costs a fraction of one line a pixel row.
     select(&m_penShade);
-    for (int x = at.X01; x <= kX1; x += spacing) {
-        const double g = std::pow(10.0, x / 1000.0) * kSweepStart;
-        const int top = std::min(at.H, at.Y(BoundaryGain(g)));
-        if (top <= 0)
-            continue;
-        dc.MoveTo(x, 0);
-        dc.LineTo(x, top);
+    const int half = kShadeRow / 2;
+    std::vector<Point> zigzag;
+    for (int y = half; y <= at.H - half; y += kShadeRow) {
+        const int right = FreqToX(BoundaryG(y / (2.0 * at.step))) - half;
+        if (right <= at.X01 + half)
+            break;
+        const bool rightwards = zigzag.size() % 4 == 0;
+        zigzag.push_back({rightwards ? at.X01 + half : right, y});
+        zigzag.push_back({rightwards ? right : at.X01 + half, y});
     }
+    DrawPolyline(dc, zigzag);
 }
 
 void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const Geometry& at)
@@ -155,12 +190,14 @@ void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const G
     const double topGain = at.H / (2.0 * at.step);
     for (const double k : m_ratios) {
         // From where the boundary enters the scale at its top down to (1, 1).
-        const double gTop = std::sqrt(1 / (1 + k * (1 - 1 / (topGain * topGain))));
-        double g = std::max(gTop, kSweepStart);
-        dc.MoveTo(FreqToX(g), at.Y(BoundaryGainFor(g, k)));
-        for (g = std::ceil(g / kSweepStep) * kSweepStep; g < 1; g += kSweepStep)
-            dc.LineTo(FreqToX(g), at.Y(BoundaryGainFor(g, k)));
-        dc.LineTo(kX1, at.Y(1));
+        const double gTop = std::max(BoundaryGFor(topGain, k), kSweepStart);
+        std::vector<Point> points{{FreqToX(gTop), at.Y(BoundaryGainFor(gTop, k))}};
+        for (std::size_t j = 0; j < m_grid.size() && m_grid[j] < 1; ++j) {
+            if (m_grid[j] > gTop)
+                points.push_back({m_gridX[j], at.Y(BoundaryGainFor(m_grid[j], k))});
+        }
+        points.push_back({kX1, at.Y(1)});
+        DrawPolyline(dc, points);
     }
 }
 
@@ -168,10 +205,12 @@ void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select, const
 {
     for (std::size_t i = 1; i < m_curves.size(); ++i) {
         const std::vector<ResponseSample>& samples = m_curves[i].sweep.samples;
+        std::vector<Point> points;
+        points.reserve(samples.size());
+        for (std::size_t j = 0; j < samples.size(); ++j)
+            points.push_back({m_gridX[j], at.Y(samples[j].h)});
         select(&m_curves[i].pen);
-        dc.MoveTo(FreqToX(samples.front().g), at.Y(samples.front().h));
-        for (const ResponseSample& sample : samples)
-            dc.LineTo(FreqToX(sample.g), at.Y(sample.h));
+        DrawPolyline(dc, points);
     }
 }
 
@@ -277,14 +316,12 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     }
     if (m_overlays.zvs && !m_ratios.empty()) {
         row(&m_penBoundary, "zero phase: ZVS boundary");
-        // The shade's sample: as tall as the text, in strokes a device pixel apart.
+        // The shade's sample: one of its rows, as long as the other samples.
         strLabel = "capacitive, no ZVS";
         const int h = dc.GetTextExtent(strLabel).cy;
         select(&m_penShade);
-        for (int x = left; x <= left + kSwatch; x += std::max(1, m_penShade.Width())) {
-            dc.MoveTo(x, top - h);
-            dc.LineTo(x, top);
-        }
+        dc.MoveTo(left + kShadeRow / 2, top - h / 2);
+        dc.LineTo(left + kSwatch - kShadeRow / 2, top - h / 2);
         row(nullptr, "capacitive, no ZVS");
     }
 }

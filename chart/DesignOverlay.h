@@ -58,13 +58,15 @@ private:
     };
 
     std::string FrequencyText(double g) const;
-    // The largest boundary gain over the family's ratios at g, infinite below fr2.
-    double BoundaryGain(double g) const;
+    // The largest g over the family's ratios at which the boundary has this gain.
+    double BoundaryG(double gain) const;
     int LegendLeft(platform::Surface& dc, int X3, std::string& strLabel) const;
 
     ChartOverlays m_overlays;
     std::vector<Curve> m_curves;
     std::vector<double> m_ratios;  // the distinct ratios, for the boundary
+    std::vector<double> m_grid;  // every sample's g
+    std::vector<int> m_gridX;  // and its position
     platform::Pen m_penShade;
     platform::Pen m_penBoundary;
     platform::Pen m_penGain;
