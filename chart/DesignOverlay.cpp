@@ -301,9 +301,11 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
         top -= h + kRowGap;
     };
     for (Curve& curve : m_curves) {
-        row(&curve.pen, curve.name + ": peak " + (curve.peak ? FormatFixed(curve.peak->gain, 3) + " at "
-                                                                   + FrequencyText(curve.peak->g)
-                                                             : std::string("unbounded")));
+        const bool real = std::isfinite(curve.k) && curve.k > 0 && std::isfinite(curve.Q);
+        row(&curve.pen, curve.name + (curve.peak ? ": peak " + FormatFixed(curve.peak->gain, 3) + " at "
+                                                       + FrequencyText(curve.peak->g)
+                                      : real     ? std::string(": no load, unbounded at fr2")
+                                                 : std::string(": no resonant tank")));
         if (curve.crossings.empty())
             continue;
         std::string met;
