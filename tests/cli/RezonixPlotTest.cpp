@@ -154,6 +154,7 @@ TEST(RezonixPlot, OnlyChartsLoadQt)
         {{"--dpi", "0"}, false},
         {{"--design", "--gain", "1.2", "--lr", "53u", "--cr", "66n"}, false},
         {{"--json", "-", "--gain", "1.2"}, false},
+        {{"--quality", "0.2", "--quality", "0.4", "--csv", "-", "--design"}, false},
         {{"--json", dir.filePath("design.json").toStdString()}, false},
         {{"-o", dir.filePath("chart.png").toStdString()}, true},
     };
@@ -299,7 +300,7 @@ TEST(RezonixPlot, HelpDescribesTheOptions)
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
          {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--dpi", "--version", "--design", "--json",
-          "--gain", "--fr", "--lr", "--cr", "--lm", "--rac", "--n ", "--rload"})
+          "--gain", "--zvs", "--fr", "--lr", "--cr", "--lm", "--rac", "--n ", "--rload"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     const ProgramRun shortForm = Plot({"-h"});
     EXPECT_EQ(shortForm.exitCode, 0);
