@@ -26,7 +26,7 @@ constexpr COLORREF kGainColour = RGB(96, 96, 96);
 constexpr int kCurvePenWidth = 3;
 constexpr int kBoundaryPenWidth = 3;
 constexpr int kGainPenWidth = 3;
-constexpr int kShadeRow = 12;              // the shade's rows, 1.2 mm apart and as wide
+constexpr int kShadeRow = 20;              // the shade's rows, 2 mm apart and as wide
 constexpr int kDash = 30;                  // gain lines: 3 mm dashes
 constexpr int kDashGap = 20;
 constexpr int kMarkSize = 14;              // half the width of a peak's diamond
@@ -90,11 +90,20 @@ void DrawPolyline(Surface& dc, const std::vector<Point>& points)
     }
 }
 
-void DrawTextAt(Surface& dc, std::string& strLabel, const std::string& text, int left, int top)
+// Returns the text's width.
+int DrawTextAt(Surface& dc, std::string& strLabel, const std::string& text, int left, int top)
 {
     strLabel = text;
     const Size extent = dc.GetTextExtent(strLabel);
     dc.DrawText(strLabel, Rect{left, top, left + extent.cx, top - extent.cy}, DT_CENTER);
+    return extent.cx;
+}
+
+// Every text has the cell height of the one font; measuring costs a text layout.
+int LineHeight(Surface& dc, std::string& strLabel)
+{
+    strLabel = "G";
+    return dc.GetTextExtent(strLabel).cy;
 }
 
 }  // namespace
@@ -262,36 +271,25 @@ void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const 
     for (const double G : m_overlays.gains)
         labels.push_back({at.Y(G), "G = " + FormatShortest(G)});
     std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const int h = LineHeight(dc, strLabel);
     int lowestBottom = std::numeric_limits<int>::max();
     for (const auto& [y, text] : labels) {
-        strLabel = text;
-        const int h = dc.GetTextExtent(strLabel).cy;
         const int top = std::min(y + h / 2, lowestBottom);
-        DrawTextAt(dc, strLabel, text, at.X3 + kLabelGap, top);
+        m_widestGainLabel = std::max(m_widestGainLabel, DrawTextAt(dc, strLabel, text, at.X3 + kLabelGap, top));
         lowestBottom = top - h;
     }
-}
-
-int DesignOverlay::LegendLeft(Surface& dc, int X3, std::string& strLabel) const
-{
-    int widest = 0;
-    for (const double G : m_overlays.gains) {
-        strLabel = "G = " + FormatShortest(G);
-        widest = std::max(widest, dc.GetTextExtent(strLabel).cx);
-    }
-    return X3 + kLabelGap + widest + kLegendGap;
 }
 
 void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
 {
     if (!HasFamily() && m_overlays.gains.empty() && !m_overlays.zvs)
         return;
-    const int left = LegendLeft(dc, at.X3, strLabel);
+    // Right of the gain lines' labels, from the top of the scale down.
+    const int left = at.X3 + kLabelGap + m_widestGainLabel + kLegendGap;
     const int textLeft = left + kSwatch + kLabelGap;
+    const int h = LineHeight(dc, strLabel);
     int top = at.H;
     const auto row = [&](Pen* swatch, const std::string& text) {
-        strLabel = text;
-        const int h = dc.GetTextExtent(strLabel).cy;
         if (swatch) {
             select(swatch);
             dc.MoveTo(left, top - h / 2);
@@ -319,8 +317,6 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     if (m_overlays.zvs && !m_ratios.empty()) {
         row(&m_penBoundary, "zero phase: ZVS boundary");
         // The shade's sample: one of its rows, as long as the other samples.
-        strLabel = "capacitive, no ZVS";
-        const int h = dc.GetTextExtent(strLabel).cy;
         select(&m_penShade);
         dc.MoveTo(left + kShadeRow / 2, top - h / 2);
         dc.LineTo(left + kSwatch - kShadeRow / 2, top - h / 2);

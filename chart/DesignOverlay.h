@@ -33,6 +33,8 @@ public:
     DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep);
 
     bool HasFamily() const { return m_curves.size() > 1; }
+    // FreqToX of every sample's g, the same for every sweep.
+    const std::vector<int>& GridX() const { return m_gridX; }
     // The amplitude units: from the highest peak of the family, as for one
     // curve, and enough for every gain line to be seen.
     int Units() const;
@@ -60,7 +62,6 @@ private:
     std::string FrequencyText(double g) const;
     // The largest g over the family's ratios at which the boundary has this gain.
     double BoundaryG(double gain) const;
-    int LegendLeft(platform::Surface& dc, int X3, std::string& strLabel) const;
 
     ChartOverlays m_overlays;
     std::vector<Curve> m_curves;
@@ -70,4 +71,5 @@ private:
     platform::Pen m_penShade;
     platform::Pen m_penBoundary;
     platform::Pen m_penGain;
+    int m_widestGainLabel = 0;  // set as the gain lines are drawn, for the legend beside them
 };
