@@ -35,6 +35,7 @@ constexpr int kLabelGap = 10;              // labels sit 1 mm off what they name
 constexpr int kLegendGap = 50;             // between the gain labels and the legend
 constexpr int kSwatch = 60;                // a legend entry's sample line
 constexpr int kRowGap = 6;
+constexpr std::size_t kGainsPerRow = 2;
 constexpr int kX1 = 1000;                  // g = 1
 constexpr int kHertzDigits = 4;            // on the frequency scale
 constexpr int kTextHertzDigits = 3;        // in the legend
@@ -274,7 +275,8 @@ void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const 
     const int h = LineHeight(dc, strLabel);
     int lowestBottom = std::numeric_limits<int>::max();
     for (const auto& [y, text] : labels) {
-        const int top = std::min(y + h / 2, lowestBottom);
+        // Never below the base line, where the frequency labels are.
+        const int top = std::max(std::min(y + h / 2, lowestBottom), h);
         m_widestGainLabel = std::max(m_widestGainLabel, DrawTextAt(dc, strLabel, text, at.X3 + kLabelGap, top));
         lowestBottom = top - h;
     }
@@ -306,13 +308,17 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
                                                  : std::string(": no resonant tank")));
         if (curve.crossings.empty())
             continue;
+        // Where it meets each gain line, two to a row so that the legend stays narrow.
         std::string met;
         for (std::size_t j = 0; j < curve.crossings.size(); ++j) {
             const GainCrossings& crossing = curve.crossings[j];
-            met += (j ? ", G = " : "G = ") + FormatShortest(m_overlays.gains[j]);
+            met += (met.empty() ? "G = " : ", G = ") + FormatShortest(m_overlays.gains[j]);
             met += crossing.abovePeakG ? " at " + FrequencyText(*crossing.abovePeakG) : std::string(" unreached");
+            if (j % kGainsPerRow == kGainsPerRow - 1 || j + 1 == curve.crossings.size()) {
+                row(nullptr, met);
+                met.clear();
+            }
         }
-        row(nullptr, met);
     }
     if (m_overlays.zvs && !m_ratios.empty()) {
         row(&m_penBoundary, "zero phase: ZVS boundary");
