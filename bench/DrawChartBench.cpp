@@ -27,6 +27,23 @@ void BM_DrawChartDefaults(benchmark::State& state)
 }
 BENCHMARK(BM_DrawChartDefaults)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A design chart: eight quality factors, two gain lines, the ZVS boundary and
+// its shade, hertz on the frequency scale.
+void BM_DrawDesignChart(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, 1920, 1000, kScreen);
+    std::string ratio = "5", quality = "0.1", label;
+    const ChartOverlays overlays{ChartFamily::Quality, {"0.2", "0.3", "0.4", "0.5", "0.6", "0.8", "1"}, {1.2, 0.9},
+                                true, 85e3};
+    for (auto _ : state) {
+        DrawChart(dcMem, sizePicture, ratio, quality, label, overlays);
+        benchmark::DoNotOptimize(bmpPicture.Image().constBits());
+    }
+}
+BENCHMARK(BM_DrawDesignChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // Its parts: the labels alone (measure and draw), and the curve alone.
 void BM_LabelsOnly(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # export.sh [BUILD_DIR] [RUNS]: how long rezonix-plot takes to write each kind of
 # file, whole process from exec to exit, beside gnuplot drawing the same 2,901
-# samples on a 1000 x 500 pngcairo picture in the same run. Prints each median
+# samples on a 1000 x 500 pngcairo picture in the same run; the design answers
+# as JSON also beside the start of a plain C program (/bin/true). Prints each median
 # and its ratio to gnuplot's, the same for the least any Qt GUI program drawing
 # a label costs (bench/QtGuiFloor.cpp), then the peak memory of the default PNG
 # and of a picture at the largest size the exporter accepts.
@@ -53,10 +54,15 @@ export XDG_RUNTIME_DIR=$work
 hyperfine --shell=none --warmup 3 --runs "$runs" --style none --export-csv times.csv \
   -n gnuplot "gnuplot chart.gp" \
   -n png "$plot -o chart.png" \
+  -n "png design" "$plot -o design.png --quality 0.1 --quality 0.2 --quality 0.3 --quality 0.4 --quality 0.5 \
+     --quality 0.6 --quality 0.8 --quality 1 --gain 1.2 --gain 0.9 --zvs --fr 85k" \
   -n svg "$plot -o chart.svg" \
   -n pdf "$plot -o chart.pdf" \
   -n summary "$plot --summary" \
   -n csv "$plot --csv sweep-out.csv" \
+  -n json "$plot --json - --fr 100k --gain 1.2 --gain 0.9" \
+  -n "plain C" "/bin/true" \
+  -n start "$plot --version" \
   -n "qt floor" "$floor" >/dev/null
 
 echo "rezonix-plot, whole process, median of $runs runs (1000 x 500 picture):"
@@ -64,6 +70,14 @@ awk -F, 'NR > 1 { name[NR] = $1; median[NR] = $4 * 1000; if ($1 == "gnuplot") ba
   END { for (i = 2; i <= NR; ++i)
           printf "  %-9s %7.1f ms   %.2f x gnuplot\n", name[i], median[i], median[i] / base }' times.csv
 echo "  (qt floor: Qt GUI loaded and started, one label drawn, nothing written)"
+# A design chart (eight curves, two gain lines, the ZVS boundary) against the one curve.
+awk -F, 'NR > 1 { median[$1] = $4 * 1000 }
+  END { printf "  png design %.2f x png (eight curves, two gains, --zvs, hertz)\n", median["png design"] / median["png"] }' times.csv
+# The design answers should cost no more than a program's start: against /bin/true.
+# (To standard output: a file adds the writer's flush to disk, as --csv FILE shows.)
+awk -F, 'NR > 1 { median[$1] = $4 * 1000 }
+  END { printf "  json      %.2f x plain C (/bin/true, %.1f ms), %.2f x rezonix-plot --version\n",
+              median["json"] / median["plain C"], median["plain C"], median["json"] / median["start"] }' times.csv
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 echo "peak memory (maximum resident set):"

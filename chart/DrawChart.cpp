@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QString>
 
+#include "chart/DesignOverlay.h"
 #include "chart/ResponseModel.h"
+#include "chart/ResponseToY.h"
 #include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
 #include "platform/AnsiText.h"
@@ -39,34 +42,6 @@ int LogPosition(double v)
 {
     return static_cast<int>(1000 * std::log10(v));
 }
-
-// Height of response r: one amplitude unit is two steps. Responses near a pole
-// can be infinite or far beyond int, so y is held inside a band far outside
-// the picture first; the curve then leaves the picture and comes back as a
-// line to a very distant point would. NaN counts as 0.
-class ResponseToY {
-public:
-    ResponseToY(int step, int cy)
-        : m_step(step)
-        , m_limit(std::min(kFarOutside * std::abs(static_cast<double>(cy)), kIntSafeLimit))
-    {
-    }
-
-    int operator()(double r) const
-    {
-        double y = r * m_step * 2;
-        if (std::isnan(y))
-            y = 0;
-        y = std::clamp(y, -m_limit, m_limit);
-        return static_cast<int>(y);
-    }
-
-private:
-    static constexpr double kFarOutside = 8;        // picture heights
-    static constexpr double kIntSafeLimit = 1e9;    // leaves room for label offsets
-    double m_step;
-    double m_limit;
-};
 
 // Puts back what the run's first font and pen selections replaced, also when
 // the run is left early.
@@ -112,7 +87,8 @@ private:
 
 }  // namespace
 
-void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string& strQuality, std::string& strLabel)
+void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string& strQuality, std::string& strLabel,
+               const ChartOverlays& overlays)
 {
     const int cx = sizePicture.cx;
     const int cy = sizePicture.cy;
@@ -144,12 +120,21 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     const double k = ParameterToNumber(strRatio);
     const double Q = ParameterToNumber(strQuality);
     const ResponseSweep sweep = SweepResponse(k, Q);
-    const int n = sweep.nUnits;
+    std::optional<DesignOverlay> design;
+    if (!overlays.Empty())
+        design.emplace(overlays, k, Q, sweep);
+    const int n = design ? design->Units() : sweep.nUnits;
 
     // 6. Half an amplitude unit, a multiple of 5 so the fine grid divides it.
     const int step = ((((cy - kScaleMargins) / 2) / n) / kFineLinesPerStep) * kFineLinesPerStep;
     const int H = 2 * n * step;
     const ResponseToY Y(step, cy);
+    const DesignOverlay::Geometry at{step, H, X01, X3, Y};
+    const auto selectPen = [&](Pen* pen) { selection.SelectPen(pen); };
+
+    // The capacitive side's shade, under everything else.
+    if (design)
+        design->DrawShade(dc, selectPen, at);
 
     // 7. Resonance line.
     selection.SelectPen(&penThick);
@@ -161,7 +146,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         const Size extent = dc.GetTextExtent(strLabel);
         dc.DrawText(strLabel, Rect{left, top, left + extent.cx, bottom}, DT_CENTER);
     };
-    strLabel = "Fr";
+    strLabel = design ? design->FrequencyLabel(1, "Fr") : "Fr";
     const Size extentFr = dc.GetTextExtent(strLabel);
     const int labelTop = -kLabelGap;
     const int labelBottom = labelTop - extentFr.cy;
@@ -171,17 +156,24 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         std::string text;
         int position;
         bool centred;
+        double g;  // of the position; 0 for the word
     } frequencyLabels[] = {
-        {FormatFixed(0.1, 1) + "Fr", X01, false},
-        {"0.5Fr", X05, true},
-        {"2Fr", X2, true},
-        {"3Fr", X3, true},
-        {QStringToAnsi(QString::fromUtf8(kFrequencyWordUtf8)), X3 + kUnitLabelGap, false},
+        {FormatFixed(0.1, 1) + "Fr", X01, false, 0.1},
+        {"0.5Fr", X05, true, 0.5},
+        {"2Fr", X2, true, 2},
+        {"3Fr", X3, true, 3},
+        {QStringToAnsi(QString::fromUtf8(kFrequencyWordUtf8)), X3 + kUnitLabelGap, false, 0},
     };
+    int previousRight = 0;
     for (const auto& label : frequencyLabels) {
-        strLabel = label.text;
+        strLabel = design && label.g > 0 ? design->FrequencyLabel(label.g, label.text) : label.text;
         const int w = dc.GetTextExtent(strLabel).cx;
-        drawLabel(label.centred ? label.position - w / 2 : label.position, labelTop, labelBottom);
+        int left = label.centred ? label.position - w / 2 : label.position;
+        // Hertz are wider than multiples of Fr: the word keeps clear of the last one.
+        if (design && label.g == 0)
+            left = std::max(left, previousRight + kUnitLabelGap / 2);
+        drawLabel(left, labelTop, labelBottom);
+        previousRight = left + w;
     }
 
     // 9. Amplitude scale: a thick line and its value every half unit.
@@ -215,19 +207,41 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         dc.LineTo(x, H);
     }
 
+    // The zero-phase boundary over the grid, under the curves.
+    if (design)
+        design->DrawBoundary(dc, selectPen, at);
+
     // 13. The curve through every sample, the first line of zero length.
     selection.SelectPen(&penCurve);
     dc.MoveTo(FreqToX(sweep.samples.front().g), Y(sweep.samples.front().h));
-    for (const ResponseSample& sample : sweep.samples)
-        dc.LineTo(FreqToX(sample.g), Y(sample.h));
+    if (design) {
+        // The same positions, worked out once for the whole family.
+        const std::vector<int>& gridX = design->GridX();
+        for (std::size_t i = 0; i < sweep.samples.size(); ++i)
+            dc.LineTo(gridX[i], Y(sweep.samples[i].h));
+    } else {
+        for (const ResponseSample& sample : sweep.samples)
+            dc.LineTo(FreqToX(sample.g), Y(sample.h));
+    }
+
+    if (design)
+        design->DrawMoreCurves(dc, selectPen, at);
 
     // 14. Peak label above the curve's vertex; without a peak there is nothing to name.
-    if (sweep.bPeakFound) {
+    // A family marks each curve's peak and names them in its legend instead.
+    if (design && design->HasFamily()) {
+        design->DrawPeakMarks(dc, selectPen, at);
+    } else if (sweep.bPeakFound) {
         strLabel = " Fmin = " + FormatFixed(sweep.dPeakFreq, 3) + "Fr ";
         const Size extent = dc.GetTextExtent(strLabel);
         const int left = FreqToX(sweep.dPeakFreq) - extent.cx / 2;
         const int bottom = Y(sweep.dPeakResponse) + kPeakLabelClearance;
         dc.DrawText(strLabel, Rect{left, bottom + extent.cy, left + extent.cx, bottom}, DT_CENTER);
+    }
+
+    if (design) {
+        design->DrawGainLines(dc, selectPen, at, strLabel);
+        design->DrawLegend(dc, selectPen, at, strLabel);
     }
 
     // 15. 16. Leave nothing of this run selected.

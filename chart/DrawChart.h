@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chart/ChartOverlays.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
 
@@ -10,6 +11,6 @@
 // response curve and the peak label. Sets dc's viewport origin so that the
 // chart's origin lies 100 units right of the left edge and 50 above the
 // bottom. Normalises strRatio and strQuality in place; strLabel keeps the last
-// label drawn.
+// label drawn. Overlays (none for the window) turn it into a design chart.
 void DrawChart(platform::Surface& dc, platform::Size sizePicture, std::string& strRatio, std::string& strQuality,
-               std::string& strLabel);
+               std::string& strLabel, const ChartOverlays& overlays = {});

@@ -26,21 +26,22 @@ namespace {
 constexpr DeviceCaps kTenthMillimetreDevice{10000, 10000, 1000, 1000};
 constexpr int kTenthMillimetreDpi = 254;
 
-bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std::string& quality)
+bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std::string& quality,
+                const ChartOverlays& overlays)
 {
     PaintDeviceSurface surface(device, kTenthMillimetreDevice);
     if (!surface.IsActive())
         return false;
     surface.SetMapMode(MM_ISOTROPIC);
     std::string label;
-    DrawChart(surface, sizePicture, ratio, quality, label);
+    DrawChart(surface, sizePicture, ratio, quality, label, overlays);
     surface.End();
     return true;
 }
 
 // The whole file in memory: nothing reaches the disk until it is complete.
 bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi, std::string& ratio,
-              std::string& quality)
+              std::string& quality, const ChartOverlays& overlays)
 {
     // The picture the window would hold for a client area of this size; the
     // vector files need only its size, not its pixels.
@@ -59,7 +60,7 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
             throw std::bad_alloc();
         dcMem.SelectObject(&bmpPicture);
         std::string label;
-        DrawChart(dcMem, sizePicture, ratio, quality, label);
+        DrawChart(dcMem, sizePicture, ratio, quality, label, overlays);
         drawn = WritePng(bmpPicture.Image(), file, dpi);
         dcMem.DeleteDC();
         break;
@@ -71,7 +72,7 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
         generator.setSize(QSize(sizePicture.cx, sizePicture.cy));
         generator.setViewBox(QRect(0, 0, sizePicture.cx, sizePicture.cy));
         generator.setTitle(QStringLiteral("Rezonix"));
-        drawn = DrawVector(&generator, sizePicture, ratio, quality);
+        drawn = DrawVector(&generator, sizePicture, ratio, quality, overlays);
         break;
     }
     case ChartFormat::Pdf: {
@@ -80,7 +81,7 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
         writer.setPageSize(QPageSize(QSizeF(sizePicture.cx / 10.0, sizePicture.cy / 10.0), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QStringLiteral("Rezonix"));
-        drawn = DrawVector(&writer, sizePicture, ratio, quality);
+        drawn = DrawVector(&writer, sizePicture, ratio, quality, overlays);
         break;
     }
     }
@@ -99,12 +100,12 @@ DeviceCaps ExportScreen(int dpi)
 }
 
 bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
-                 std::string& quality, std::string& error)
+                 std::string& quality, std::string& error, const ChartOverlays& overlays)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     try {
-        if (!DrawFile(file, format, width, height, dpi, ratio, quality)) {
+        if (!DrawFile(file, format, width, height, dpi, ratio, quality, overlays)) {
             error = NoMemoryMessage(width, height);
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chart/ChartOverlays.h"
 #include "cli/ChartFormat.h"
 #include "platform/DeviceCaps.h"
 
@@ -15,4 +16,4 @@ platform::DeviceCaps ExportScreen(int dpi);
 // the 96 dpi one for SVG and PDF) and writes it whole to path, or nothing at all. Needs a QGuiApplication (fonts).
 // Normalises ratio and quality in place, as the chart does.
 bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
-                 std::string& quality, std::string& error);
+                 std::string& quality, std::string& error, const ChartOverlays& overlays = {});

@@ -16,6 +16,7 @@ struct ChartRequest {
     int dpi = kExportDpi;  // of the screen the PNG's pixels belong to
     std::string ratio;   // the texts as given; the chart normalises its copies
     std::string quality;
+    ChartOverlays overlays;  // none: the window's chart
 };
 
 // The module's one entry: draws and writes the chart, or sets error to a

@@ -32,7 +32,7 @@ try {
     std::string ratio = request.ratio;
     std::string quality = request.quality;
     return ExportChart(request.path, request.format, request.width, request.height, request.dpi, ratio, quality,
-                       error);
+                       error, request.overlays);
 } catch (const std::bad_alloc&) {
     // Qt itself ran out (its font database, the application object).
     error = NoMemoryMessage(request.width, request.height);

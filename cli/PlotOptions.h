@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ComponentInputs.h"
 #include "params/ParameterDefaults.h"
 
 struct PlotOptions {
@@ -12,6 +13,16 @@ struct PlotOptions {
     std::optional<std::string> paramsPath;  // a parameter file, read over both texts
     std::optional<std::string> csvPath;  // "-" is standard output
     std::optional<std::string> chartPath;  // the chart as .png, .svg or .pdf
+    std::optional<std::string> jsonPath;  // the design answers as JSON; "-" is standard output
+    bool design = false;  // the design answers as a table on standard output
+    std::vector<double> gains;  // each --gain, in order
+    ComponentValues components;
+    bool ratioGiven = false;  // --ratio or --quality on the command line
+    bool qualityGiven = false;
+    // A family: the values of --ratio or --quality after the first, in order.
+    std::vector<std::string> moreRatios;
+    std::vector<std::string> moreQualities;
+    bool zvs = false;  // the zero-phase boundary on the chart
     int chartWidth = 1000;   // the picture in pixels
     int chartHeight = 500;
     int dpi = 96;  // of the screen the picture's pixels belong to

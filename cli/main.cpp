@@ -1,17 +1,23 @@
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "chart/ChartOverlays.h"
 #include "chart/ResponseModel.h"
 #include "cli/ChartExport.h"
 #include "cli/ChartModuleLoader.h"
+#include "cli/DesignJson.h"
+#include "cli/DesignTable.h"
+#include "cli/FamilyCsv.h"
 #include "cli/MemoryHeadroom.h"
 #include "cli/PlotOptions.h"
 #include "cli/ParameterFileInput.h"
 #include "cli/PlotOutputs.h"
 #include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
+#include "platform/NumberFormat.h"
 
 namespace {
 
@@ -21,6 +27,26 @@ int Fail(int status, const std::string& message)
 {
     std::fprintf(stderr, "rezonix-plot: %s\n", message.c_str());
     return status;
+}
+
+// The numbers of both texts, as the chart reads them: normalise both, then convert both.
+std::pair<double, double> TextNumbers(std::string ratio, std::string quality)
+{
+    NormalizeDecimalPoint(ratio);
+    NormalizeDecimalPoint(quality);
+    return {ParameterToNumber(ratio), ParameterToNumber(quality)};
+}
+
+// The answers hold only for a real tank; the chart draws anything.
+std::string DesignInputError(const std::string& ratio, const std::string& quality, double k, double Q)
+{
+    if (!(std::isfinite(k) && k > 0))
+        return "the ratio \"" + ratio + "\" is " + platform::FormatExact(k)
+            + "; design answers need a positive finite Lm/Lr";
+    if (!std::isfinite(Q))
+        return "the quality \"" + quality + "\" is " + platform::FormatExact(Q)
+            + "; design answers need a finite quality factor";
+    return {};
 }
 
 }  // namespace
@@ -40,9 +66,48 @@ int main(int argc, char** argv)
             return Fail(kFileError, error);
         return kOk;
     }
+    const ComponentAnswers components = ResolveComponents(
+        options.components, options.ratioGiven || options.paramsPath.has_value(),
+        options.qualityGiven || options.paramsPath.has_value());
+    if (!components.error.empty())
+        return Fail(kUsageError, components.error + " (try --help)");
+    // A component's number becomes the text, exactly: %.17g reads back as the same double.
+    if (components.ratio)
+        options.ratio = platform::FormatExact(*components.ratio);
+    if (components.quality)
+        options.quality = platform::FormatExact(*components.quality);
+
     if (options.paramsPath) {
         if (!ReadParameterTexts(*options.paramsPath, options.ratio, options.quality, error))
             return Fail(kFileError, error);
+    }
+
+    // One curve, or a family over the ratio or the quality, in the order given.
+    ChartOverlays overlays{ChartFamily::None, {}, options.gains, options.zvs, components.frHz};
+    std::vector<std::pair<std::string, std::string>> members{{options.ratio, options.quality}};
+    if (!options.moreRatios.empty()) {
+        overlays.family = ChartFamily::Ratio;
+        overlays.moreTexts = options.moreRatios;
+        for (const std::string& ratio : options.moreRatios)
+            members.push_back({ratio, options.quality});
+    } else if (!options.moreQualities.empty()) {
+        overlays.family = ChartFamily::Quality;
+        overlays.moreTexts = options.moreQualities;
+        for (const std::string& quality : options.moreQualities)
+            members.push_back({options.ratio, quality});
+    }
+    std::vector<std::pair<double, double>> numbers;
+    for (const auto& [ratio, quality] : members)
+        numbers.push_back(TextNumbers(ratio, quality));
+
+    const bool answers = options.design || options.jsonPath;
+    if (answers) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const std::string inputError =
+                DesignInputError(members[i].first, members[i].second, numbers[i].first, numbers[i].second);
+            if (!inputError.empty())
+                return Fail(kUsageError, inputError);
+        }
     }
 
     if (options.chartPath) {
@@ -59,24 +124,39 @@ int main(int argc, char** argv)
             return Fail(kFileError, error);
         const ChartRequest request{*options.chartPath, format,
                                    options.chartWidth, options.chartHeight, options.dpi, options.ratio,
-                                   options.quality};
+                                   options.quality, overlays};
         if (!exportChart(argc, argv, request, error))
             return Fail(kFileError, error);
-        if (!options.csvPath && !options.summary)
+        if (!options.csvPath && !options.summary && !answers)
             return kOk;
     }
 
-    // Same order as the chart: normalise both texts, then convert both.
-    NormalizeDecimalPoint(options.ratio);
-    NormalizeDecimalPoint(options.quality);
-    const double k = ParameterToNumber(options.ratio);
-    const double Q = ParameterToNumber(options.quality);
-    const ResponseSweep sweep = SweepResponse(k, Q);
-
-    if (options.csvPath && !WriteWholeFile(*options.csvPath, SweepCsv(sweep), error))
-        return Fail(kFileError, error);
-    if (options.summary || (!options.csvPath && !options.chartPath)) {
-        if (!WriteWholeFile("-", SweepSummary(k, Q, sweep), error))
+    std::vector<ResponseSweep> sweeps;
+    std::vector<std::string> names;
+    for (const auto& [k, Q] : numbers) {
+        sweeps.push_back(SweepResponse(k, Q));
+        names.push_back(CurveName(overlays.family, k, Q));
+    }
+    if (options.csvPath) {
+        const std::string csv = members.size() == 1 ? SweepCsv(sweeps.front()) : FamilyCsv(sweeps, names);
+        if (!WriteWholeFile(*options.csvPath, csv, error))
+            return Fail(kFileError, error);
+    }
+    if (options.summary || (!options.csvPath && !options.chartPath && !answers)) {
+        std::string summary;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            summary += SweepSummary(numbers[i].first, numbers[i].second, sweeps[i]);
+        if (!WriteWholeFile("-", summary, error))
+            return Fail(kFileError, error);
+    }
+    if (answers) {
+        DesignReport report{components.frHz, {}};
+        for (std::size_t i = 0; i < members.size(); ++i)
+            report.curves.push_back(DesignCurve(members[i].first, members[i].second, numbers[i].first,
+                                                numbers[i].second, options.gains));
+        if (options.design && !WriteWholeFile("-", DesignTable(report), error))
+            return Fail(kFileError, error);
+        if (options.jsonPath && !WriteWholeFile(*options.jsonPath, DesignJson(report), error))
             return Fail(kFileError, error);
     }
     return kOk;

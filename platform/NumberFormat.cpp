@@ -34,4 +34,13 @@ std::string FormatExact(double value)
     return std::string(buffer, result.ptr);
 }
 
+std::string FormatShortest(double value)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 }  // namespace platform

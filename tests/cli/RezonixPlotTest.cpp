@@ -153,6 +153,10 @@ TEST(RezonixPlot, OnlyChartsLoadQt)
         {{"--help"}, false},
         {{"--version"}, false},
         {{"--dpi", "0"}, false},
+        {{"--design", "--gain", "1.2", "--lr", "53u", "--cr", "66n"}, false},
+        {{"--json", "-", "--gain", "1.2"}, false},
+        {{"--quality", "0.2", "--quality", "0.4", "--csv", "-", "--design"}, false},
+        {{"--json", dir.filePath("design.json").toStdString()}, false},
         {{"-o", dir.filePath("chart.png").toStdString()}, true},
     };
     qputenv("LD_DEBUG", "files");
@@ -347,7 +351,8 @@ TEST(RezonixPlot, HelpDescribesTheOptions)
     const ProgramRun run = Plot({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
-         {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--dpi", "--version"})
+         {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--dpi", "--version", "--design", "--json",
+          "--gain", "--zvs", "--fr", "--lr", "--cr", "--lm", "--rac", "--n ", "--rload"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     const ProgramRun shortForm = Plot({"-h"});
     EXPECT_EQ(shortForm.exitCode, 0);

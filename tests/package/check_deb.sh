@@ -36,6 +36,7 @@ expected="./usr/bin/rezonix
 ./usr/bin/rezonix-plot
 ./usr/lib/rezonix/rezonix-plot-chart.so
 ./usr/share/applications/rezonix.desktop
+./usr/share/bash-completion/completions/rezonix-plot
 ./usr/share/doc/rezonix/changelog.gz
 ./usr/share/doc/rezonix/copyright
 ./usr/share/icons/hicolor/16x16/apps/rezonix.png

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/NumberFormat.h"
+
+// What a design chart draws over the one curve: more curves (a family over
+// the quality or over the ratio), the gains a design must reach, the
+// zero-phase boundary with the capacitive side shaded, and a frequency axis in
+// hertz. Empty, the chart is exactly the window's.
+
+enum class ChartFamily { None, Quality, Ratio };
+
+struct ChartOverlays {
+    ChartFamily family = ChartFamily::None;
+    // The values after the chart's own text of the varied parameter, as typed.
+    std::vector<std::string> moreTexts;
+    std::vector<double> gains;
+    bool zvs = false;
+    std::optional<double> frHz;
+
+    bool Empty() const { return moreTexts.empty() && gains.empty() && !zvs && !frHz; }
+};
+
+// How the legend and a family's CSV name a curve: "Q = 0.4", "Lm/Lr = 3".
+inline std::string CurveName(ChartFamily family, double k, double Q)
+{
+    if (family == ChartFamily::Quality)
+        return "Q = " + platform::FormatShortest(Q);
+    if (family == ChartFamily::Ratio)
+        return "Lm/Lr = " + platform::FormatShortest(k);
+    return "Lm/Lr = " + platform::FormatShortest(k) + ", Q = " + platform::FormatShortest(Q);
+}

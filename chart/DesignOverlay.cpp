@@ -1,0 +1,331 @@
+#include "chart/DesignOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chart/HertzText.h"
+#include "params/NormalizeDecimalPoint.h"
+#include "params/ParameterToNumber.h"
+#include "platform/NumberFormat.h"
+
+using namespace platform;
+
+namespace {
+
+// Blue first, so that one curve looks as it always has; then the Okabe–Ito
+// colours, which stay apart in print and for colour-blind readers.
+constexpr COLORREF kPalette[] = {
+    RGB(0, 0, 255),     RGB(213, 94, 0),   RGB(0, 158, 115),  RGB(230, 159, 0),
+    RGB(204, 121, 167), RGB(86, 180, 233), RGB(240, 228, 66), RGB(0, 114, 178),
+};
+constexpr COLORREF kShadeColour = RGB(228, 228, 228);
+constexpr COLORREF kBoundaryColour = RGB(0, 0, 0);
+constexpr COLORREF kGainColour = RGB(96, 96, 96);
+
+constexpr int kCurvePenWidth = 3;
+constexpr int kBoundaryPenWidth = 3;
+constexpr int kGainPenWidth = 3;
+constexpr int kShadeRow = 20;              // the shade's rows, 2 mm apart and as wide
+constexpr int kDash = 30;                  // gain lines: 3 mm dashes
+constexpr int kDashGap = 20;
+constexpr int kMarkSize = 14;              // half the width of a peak's diamond
+constexpr int kCrossSize = 10;             // half the width of a crossing's cross
+constexpr int kLabelGap = 10;              // labels sit 1 mm off what they name
+constexpr int kLegendGap = 50;             // between the gain labels and the legend
+constexpr int kSwatch = 60;                // a legend entry's sample line
+constexpr int kRowGap = 6;
+constexpr std::size_t kGainsPerRow = 2;
+constexpr int kX1 = 1000;                  // g = 1
+constexpr int kHertzDigits = 4;            // on the frequency scale
+constexpr int kTextHertzDigits = 3;        // in the legend
+
+
+double TextNumber(std::string text)
+{
+    NormalizeDecimalPoint(text);
+    return ParameterToNumber(text);
+}
+
+bool OnScale(double g)
+{
+    return g >= kSweepStart && g <= kSweepEnd;
+}
+
+// Where some Q's input turns resistive at g, its gain is 1/sqrt(1 + (1 − 1/g²)/k):
+// the boundary runs from infinity at fr2 down to 1 at g = 1. Below it (and
+// everywhere below fr2) the tank is capacitive.
+double BoundaryGainFor(double g, double k)
+{
+    if (g >= 1)
+        return 0;
+    if (g <= LowerResonanceG(k))
+        return std::numeric_limits<double>::infinity();
+    return 1 / std::sqrt(1 + (1 - 1 / (g * g)) / k);
+}
+
+// The inverse: the g at which the boundary has this gain (1 for a gain up to 1,
+// where everything below Fr is capacitive).
+double BoundaryGFor(double gain, double k)
+{
+    if (gain <= 1)
+        return 1;
+    return 1 / std::sqrt(1 + k * (1 - 1 / (gain * gain)));
+}
+
+// A polyline through points, leaving out each that lands on the device pixel
+// of the one before it: the thousands of samples of a curve cover some
+// hundreds of pixels, and a line that stays on one pixel adds nothing.
+void DrawPolyline(Surface& dc, const std::vector<Point>& points)
+{
+    if (points.empty())
+        return;
+    dc.MoveTo(points.front());
+    Point last = dc.LogicalToDevice(points.front());
+    for (const Point& point : points) {
+        const Point device = dc.LogicalToDevice(point);
+        if (device == last)
+            continue;
+        dc.LineTo(point);
+        last = device;
+    }
+}
+
+// Returns the text's width.
+int DrawTextAt(Surface& dc, std::string& strLabel, const std::string& text, int left, int top)
+{
+    strLabel = text;
+    const Size extent = dc.GetTextExtent(strLabel);
+    dc.DrawText(strLabel, Rect{left, top, left + extent.cx, top - extent.cy}, DT_CENTER);
+    return extent.cx;
+}
+
+// Every text has the cell height of the one font; measuring costs a text layout.
+int LineHeight(Surface& dc, std::string& strLabel)
+{
+    strLabel = "G";
+    return dc.GetTextExtent(strLabel).cy;
+}
+
+}  // namespace
+
+DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep)
+    : m_overlays(overlays)
+    , m_penShade(PS_SOLID, kShadeRow, kShadeColour)
+    , m_penBoundary(PS_SOLID, kBoundaryPenWidth, kBoundaryColour)
+    , m_penGain(PS_SOLID, kGainPenWidth, kGainColour)
+{
+    const bool byRatio = overlays.family == ChartFamily::Ratio;
+    std::vector<std::pair<double, double>> members{{k, Q}};
+    for (const std::string& text : overlays.moreTexts) {
+        const double value = TextNumber(text);
+        members.push_back(byRatio ? std::pair{value, Q} : std::pair{k, value});
+    }
+    // Every sweep has the same grid: its positions are worked out once.
+    for (const ResponseSample& sample : sweep.samples) {
+        m_grid.push_back(sample.g);
+        m_gridX.push_back(FreqToX(sample.g));
+    }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const auto [ki, Qi] = members[i];
+        Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}};
+        const bool answerable = std::isfinite(ki) && ki > 0 && std::isfinite(Qi);
+        if (answerable) {
+            curve.peak = ExactPeak(ki, Qi);
+            for (const double G : overlays.gains)
+                curve.crossings.push_back(CrossingsOf(ki, Qi, G));
+        }
+        curve.name = CurveName(overlays.family, ki, Qi);
+        curve.pen.CreatePen(PS_SOLID, kCurvePenWidth, kPalette[i % std::size(kPalette)]);
+        if (answerable && std::find(m_ratios.begin(), m_ratios.end(), ki) == m_ratios.end())
+            m_ratios.push_back(ki);
+        m_curves.push_back(std::move(curve));
+    }
+}
+
+int DesignOverlay::Units() const
+{
+    int units = 1;
+    for (const Curve& curve : m_curves)
+        units = std::max(units, curve.sweep.nUnits);
+    for (const double G : m_overlays.gains)
+        units = std::max(units, G < kMaxUnits - 1 ? static_cast<int>(G) + 1 : kMaxUnits);
+    return units;
+}
+
+std::string DesignOverlay::FrequencyLabel(double g, const std::string& inFr) const
+{
+    return m_overlays.frHz ? HertzText(g * *m_overlays.frHz, kHertzDigits) : inFr;
+}
+
+std::string DesignOverlay::FrequencyText(double g) const
+{
+    return m_overlays.frHz ? HertzText(g * *m_overlays.frHz, kTextHertzDigits) : FormatFixed(g, 3) + "Fr";
+}
+
+double DesignOverlay::BoundaryG(double gain) const
+{
+    double g = 0;
+    for (const double k : m_ratios)
+        g = std::max(g, BoundaryGFor(gain, k));
+    return g;
+}
+
+void DesignOverlay::DrawShade(Surface& dc, const PenSelector& select, const Geometry& at)
+{
+    if (!m_overlays.zvs || m_ratios.empty() || at.step <= 0)
+        return;
+    // Broad rows, each from g = 0.1 to the boundary, in one zigzag polyline
+    // whose rounded ends and joins stay inside the shaded side: a fill drawn
+    // as a few wide strokes costs a fraction of one line a pixel row.
+    select(&m_penShade);
+    const int half = kShadeRow / 2;
+    std::vector<Point> zigzag;
+    for (int y = half; y <= at.H - half; y += kShadeRow) {
+        const int right = FreqToX(BoundaryG(y / (2.0 * at.step))) - half;
+        if (right <= at.X01 + half)
+            break;
+        const bool rightwards = zigzag.size() % 4 == 0;
+        zigzag.push_back({rightwards ? at.X01 + half : right, y});
+        zigzag.push_back({rightwards ? right : at.X01 + half, y});
+    }
+    DrawPolyline(dc, zigzag);
+}
+
+void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const Geometry& at)
+{
+    if (!m_overlays.zvs || at.step <= 0)
+        return;
+    select(&m_penBoundary);
+    const double topGain = at.H / (2.0 * at.step);
+    for (const double k : m_ratios) {
+        // From where the boundary enters the scale at its top down to (1, 1).
+        const double gTop = std::max(BoundaryGFor(topGain, k), kSweepStart);
+        std::vector<Point> points{{FreqToX(gTop), at.Y(BoundaryGainFor(gTop, k))}};
+        for (std::size_t j = 0; j < m_grid.size() && m_grid[j] < 1; ++j) {
+            if (m_grid[j] > gTop)
+                points.push_back({m_gridX[j], at.Y(BoundaryGainFor(m_grid[j], k))});
+        }
+        points.push_back({kX1, at.Y(1)});
+        DrawPolyline(dc, points);
+    }
+}
+
+void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select, const Geometry& at)
+{
+    for (std::size_t i = 1; i < m_curves.size(); ++i) {
+        const std::vector<ResponseSample>& samples = m_curves[i].sweep.samples;
+        std::vector<Point> points;
+        points.reserve(samples.size());
+        for (std::size_t j = 0; j < samples.size(); ++j)
+            points.push_back({m_gridX[j], at.Y(samples[j].h)});
+        select(&m_curves[i].pen);
+        DrawPolyline(dc, points);
+    }
+}
+
+void DesignOverlay::DrawPeakMarks(Surface& dc, const PenSelector& select, const Geometry& at)
+{
+    for (Curve& curve : m_curves) {
+        if (!curve.peak || !OnScale(curve.peak->g) || at.Y(curve.peak->gain) > at.H)
+            continue;
+        select(&curve.pen);
+        const int x = FreqToX(curve.peak->g);
+        const int y = at.Y(curve.peak->gain);
+        dc.MoveTo(x, y + kMarkSize);
+        dc.LineTo(x + kMarkSize, y);
+        dc.LineTo(x, y - kMarkSize);
+        dc.LineTo(x - kMarkSize, y);
+        dc.LineTo(x, y + kMarkSize);
+    }
+}
+
+void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
+{
+    if (m_overlays.gains.empty())
+        return;
+    select(&m_penGain);
+    for (const double G : m_overlays.gains) {
+        const int y = at.Y(G);
+        for (int x = at.X01; x < at.X3; x += kDash + kDashGap) {
+            dc.MoveTo(x, y);
+            dc.LineTo(std::min(x + kDash, at.X3), y);
+        }
+    }
+    // Where each curve meets each line above its peak.
+    for (Curve& curve : m_curves) {
+        for (std::size_t j = 0; j < curve.crossings.size(); ++j) {
+            const std::optional<double>& g = curve.crossings[j].abovePeakG;
+            if (!g || !OnScale(*g))
+                continue;
+            select(&curve.pen);
+            const int x = FreqToX(*g);
+            const int y = at.Y(m_overlays.gains[j]);
+            dc.MoveTo(x - kCrossSize, y - kCrossSize);
+            dc.LineTo(x + kCrossSize, y + kCrossSize);
+            dc.MoveTo(x - kCrossSize, y + kCrossSize);
+            dc.LineTo(x + kCrossSize, y - kCrossSize);
+        }
+    }
+    // Labels at the lines' right ends, top one first, each pushed below the one above it.
+    std::vector<std::pair<int, std::string>> labels;
+    for (const double G : m_overlays.gains)
+        labels.push_back({at.Y(G), "G = " + FormatShortest(G)});
+    std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const int h = LineHeight(dc, strLabel);
+    int lowestBottom = std::numeric_limits<int>::max();
+    for (const auto& [y, text] : labels) {
+        // Never below the base line, where the frequency labels are.
+        const int top = std::max(std::min(y + h / 2, lowestBottom), h);
+        m_widestGainLabel = std::max(m_widestGainLabel, DrawTextAt(dc, strLabel, text, at.X3 + kLabelGap, top));
+        lowestBottom = top - h;
+    }
+}
+
+void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
+{
+    if (!HasFamily() && m_overlays.gains.empty() && !m_overlays.zvs)
+        return;
+    // Right of the gain lines' labels, from the top of the scale down.
+    const int left = at.X3 + kLabelGap + m_widestGainLabel + kLegendGap;
+    const int textLeft = left + kSwatch + kLabelGap;
+    const int h = LineHeight(dc, strLabel);
+    int top = at.H;
+    const auto row = [&](Pen* swatch, const std::string& text) {
+        if (swatch) {
+            select(swatch);
+            dc.MoveTo(left, top - h / 2);
+            dc.LineTo(left + kSwatch, top - h / 2);
+        }
+        DrawTextAt(dc, strLabel, text, textLeft, top);
+        top -= h + kRowGap;
+    };
+    for (Curve& curve : m_curves) {
+        const bool real = std::isfinite(curve.k) && curve.k > 0 && std::isfinite(curve.Q);
+        row(&curve.pen, curve.name + (curve.peak ? ": peak " + FormatFixed(curve.peak->gain, 3) + " at "
+                                                       + FrequencyText(curve.peak->g)
+                                      : real     ? std::string(": no load, unbounded at fr2")
+                                                 : std::string(": no resonant tank")));
+        if (curve.crossings.empty())
+            continue;
+        // Where it meets each gain line, two to a row so that the legend stays narrow.
+        std::string met;
+        for (std::size_t j = 0; j < curve.crossings.size(); ++j) {
+            const GainCrossings& crossing = curve.crossings[j];
+            met += (met.empty() ? "G = " : ", G = ") + FormatShortest(m_overlays.gains[j]);
+            met += crossing.abovePeakG ? " at " + FrequencyText(*crossing.abovePeakG) : std::string(" unreached");
+            if (j % kGainsPerRow == kGainsPerRow - 1 || j + 1 == curve.crossings.size()) {
+                row(nullptr, met);
+                met.clear();
+            }
+        }
+    }
+    if (m_overlays.zvs && !m_ratios.empty()) {
+        row(&m_penBoundary, "zero phase: ZVS boundary");
+        // The shade's sample: one of its rows, as long as the other samples.
+        select(&m_penShade);
+        dc.MoveTo(left + kShadeRow / 2, top - h / 2);
+        dc.LineTo(left + kSwatch - kShadeRow / 2, top - h / 2);
+        row(nullptr, "capacitive, no ZVS");
+    }
+}

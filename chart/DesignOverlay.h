@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/ChartOverlays.h"
+#include "chart/DesignAnswers.h"
+#include "chart/ResponseModel.h"
+#include "chart/ResponseToY.h"
+#include "platform/Pen.h"
+#include "platform/Surface.h"
+
+// The design chart's additions, drawn by DrawChart at their places in its one
+// run: the shade and the zero-phase boundary under the curves, the family's
+// further curves, peak marks, gain lines and the legend over them. Built only
+// when there is something to add.
+class DesignOverlay {
+public:
+    // Where the chart stands: the scale's half-unit step and top, the ends of
+    // the frequency scale, and how responses become heights.
+    struct Geometry {
+        int step;
+        int H;
+        int X01;
+        int X3;
+        ResponseToY Y;
+    };
+    using PenSelector = std::function<void(platform::Pen*)>;
+
+    // k, Q and sweep: the chart's own curve, the family's first.
+    DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep);
+
+    bool HasFamily() const { return m_curves.size() > 1; }
+    // FreqToX of every sample's g, the same for every sweep.
+    const std::vector<int>& GridX() const { return m_gridX; }
+    // The amplitude units: from the highest peak of the family, as for one
+    // curve, and enough for every gain line to be seen.
+    int Units() const;
+    // The label of a position on the frequency scale: in hertz when Fr is known.
+    std::string FrequencyLabel(double g, const std::string& inFr) const;
+
+    void DrawShade(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    void DrawBoundary(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    void DrawMoreCurves(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    void DrawPeakMarks(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    void DrawGainLines(platform::Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel);
+    void DrawLegend(platform::Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel);
+
+private:
+    struct Curve {
+        double k;
+        double Q;
+        ResponseSweep sweep;
+        std::optional<GainPoint> peak;
+        std::vector<GainCrossings> crossings;  // one for each gain
+        std::string name;  // "Q = 0.4", "Lm/Lr = 3"
+        platform::Pen pen;
+    };
+
+    std::string FrequencyText(double g) const;
+    // The largest g over the family's ratios at which the boundary has this gain.
+    double BoundaryG(double gain) const;
+
+    ChartOverlays m_overlays;
+    std::vector<Curve> m_curves;
+    std::vector<double> m_ratios;  // the distinct ratios, for the boundary
+    std::vector<double> m_grid;  // every sample's g
+    std::vector<int> m_gridX;  // and its position
+    platform::Pen m_penShade;
+    platform::Pen m_penBoundary;
+    platform::Pen m_penGain;
+    int m_widestGainLabel = 0;  // set as the gain lines are drawn, for the legend beside them
+};

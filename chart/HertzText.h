@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// A frequency in hertz with an SI prefix, to the given significant digits and
+// without trailing zeros: "8.5 kHz", "42.5 kHz", "85 kHz", "1.2 MHz".
+// Locale-free, as every number rezonix writes.
+std::string HertzText(double hz, int significantDigits);

@@ -1,0 +1,90 @@
+#include "cli/DesignJson.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The version of the document's shape, not of the program.
+constexpr const char* kShapeVersion = "1.1";
+
+void PutFrequency(Json& object, const std::string& prefix, double g, const std::optional<double>& frHz)
+{
+    object[prefix + "g"] = g;
+    if (frHz)
+        object[prefix + "f_hz"] = g * *frHz;
+}
+
+Json PointJson(const GainPoint& point, const std::optional<double>& frHz)
+{
+    Json object;
+    object["g"] = point.g;
+    object["gain"] = point.gain;
+    if (frHz)
+        object["f_hz"] = point.g * *frHz;
+    return object;
+}
+
+Json SweepJson(const ResponseSweep& sweep)
+{
+    Json object;
+    object["peak_found"] = sweep.bPeakFound;
+    object["peak_g"] = sweep.bPeakFound ? Json(sweep.dPeakFreq) : Json(nullptr);
+    object["peak_gain"] = sweep.bPeakFound ? Json(sweep.dPeakResponse) : Json(nullptr);
+    object["units"] = sweep.nUnits;
+    return object;
+}
+
+Json GainJson(const GainAnswer& answer, const std::optional<double>& frHz)
+{
+    Json object;
+    object["gain"] = answer.gain;
+    object["reachable"] = answer.crossings.reachable;
+    if (answer.crossings.reachable) {
+        if (answer.crossings.belowPeakG)
+            PutFrequency(object, "below_peak_", *answer.crossings.belowPeakG, frHz);
+        if (answer.crossings.abovePeakG)
+            PutFrequency(object, "above_peak_", *answer.crossings.abovePeakG, frHz);
+        else
+            object["above_peak_g"] = nullptr;
+        object["zvs"] = answer.zvs ? Json(*answer.zvs) : Json(nullptr);
+    }
+    object["below_no_load"] = answer.belowNoLoad;
+    return object;
+}
+
+Json CurveJson(const CurveDesign& curve, const std::optional<double>& frHz)
+{
+    Json object;
+    object["ratio_text"] = curve.ratioText;
+    object["quality_text"] = curve.qualityText;
+    object["ratio"] = curve.ratio;
+    object["quality"] = curve.quality;
+    object["sweep"] = SweepJson(curve.sweep);
+    object["peak"] = curve.peak ? PointJson(*curve.peak, frHz) : Json(nullptr);
+    PutFrequency(object, "fr2_", curve.fr2G, frHz);
+    object["no_load_gain"] = curve.noLoadGain;
+    object["zero_phase"] = PointJson(curve.zeroPhase, frHz);
+    object["gains"] = Json::array();
+    for (const GainAnswer& answer : curve.gains)
+        object["gains"].push_back(GainJson(answer, frHz));
+    object["q_max"] = Json::array();
+    for (const LargestQ& q : curve.largestQ)
+        object["q_max"].push_back({{"gain", q.gain}, {"peak_criterion", q.byPeak}, {"zero_phase_criterion", q.byZeroPhase}});
+    return object;
+}
+
+}  // namespace
+
+std::string DesignJson(const DesignReport& report)
+{
+    Json document;
+    document["version"] = kShapeVersion;
+    document["fr_hz"] = report.frHz ? Json(*report.frHz) : Json(nullptr);
+    document["curves"] = Json::array();
+    for (const CurveDesign& curve : report.curves)
+        document["curves"].push_back(CurveJson(curve, report.frHz));
+    // Texts from a parameter file may hold any bytes: never refuse them.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/DesignAnswers.h"
+#include "chart/ResponseModel.h"
+
+// Everything rezonix-plot answers about one curve, for the table and the JSON.
+
+struct GainAnswer {
+    double gain;
+    GainCrossings crossings;
+    std::optional<bool> zvs;  // the frequency above the peak at or above the zero-phase point
+    bool belowNoLoad;  // light load cannot bring the gain this low
+};
+
+struct LargestQ {
+    double gain;  // above 1
+    double byPeak;
+    double byZeroPhase;
+};
+
+struct CurveDesign {
+    std::string ratioText;  // as given, before normalisation
+    std::string qualityText;
+    double ratio;
+    double quality;  // its absolute value: the sign changes nothing
+    ResponseSweep sweep;  // the chart's own, peak sample and units
+    std::optional<GainPoint> peak;
+    double fr2G;
+    double noLoadGain;
+    GainPoint zeroPhase;
+    std::vector<GainAnswer> gains;
+    std::vector<LargestQ> largestQ;  // for each gain above 1
+};
+
+struct DesignReport {
+    std::optional<double> frHz;
+    std::vector<CurveDesign> curves;
+};
+
+// k > 0 and finite, Q finite (the caller refuses anything else).
+CurveDesign DesignCurve(const std::string& ratioText, const std::string& qualityText, double k, double Q,
+                        const std::vector<double>& gains);

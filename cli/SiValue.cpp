@@ -1,0 +1,51 @@
+#include "cli/SiValue.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+std::optional<double> PrefixScale(char letter)
+{
+    switch (letter) {
+    case 'p': return 1e-12;
+    case 'n': return 1e-9;
+    case 'u': return 1e-6;
+    case 'm': return 1e-3;
+    case 'k': return 1e3;
+    case 'M': return 1e6;
+    default: return std::nullopt;
+    }
+}
+
+// from_chars reads no sign but '-' and no "0x"; inf and nan are refused below.
+std::optional<double> ParsePositive(const char* first, const char* last)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last || !std::isfinite(value) || !(value > 0))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<double> ParseSiValue(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (const std::optional<double> scale = PrefixScale(text.back())) {
+        const std::optional<double> value = ParsePositive(first, last - 1);
+        if (!value || !std::isfinite(*value * *scale) || !(*value * *scale > 0))
+            return std::nullopt;
+        return *value * *scale;
+    }
+    return ParsePositive(first, last);
+}
+
+std::optional<double> ParsePositiveNumber(const std::string& text)
+{
+    return ParsePositive(text.data(), text.data() + text.size());
+}

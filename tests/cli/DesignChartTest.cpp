@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "chart/ResponseModel.h"
+#include "platform/MulDiv.h"
+#include "support/RunProgram.h"
+
+// Design charts from rezonix-plot, checked at the positions the model gives.
+
+namespace {
+
+ProgramRun Plot(const std::vector<std::string>& args)
+{
+    return RunProgram(REZONIX_PLOT, args);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+QImage Chart(const QTemporaryDir& dir, std::vector<std::string> args)
+{
+    const QString path = dir.filePath("chart.png");
+    args.insert(args.end(), {"-o", path.toStdString()});
+    const ProgramRun run = Plot(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// A 1000 x 500 picture of the 96 dpi screen: the chart's origin on pixel
+// (38, 481), 0.1 mm a unit, a half unit of gain `step` units high.
+struct Scale {
+    int step;
+
+    QPoint Pixel(double g, double gain) const
+    {
+        const int x = FreqToX(g);
+        const int y = static_cast<int>(gain * step * 2);
+        return {38 + platform::MulDiv(x, 1920, 5080), 481 - platform::MulDiv(y, 1080, 2860)};
+    }
+};
+
+Scale ScaleFor(int units)
+{
+    return {((1324 - 100) / 2 / units) / 5 * 5};
+}
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kShade = qRgb(228, 228, 228);
+const QRgb kGainGrey = qRgb(96, 96, 96);
+const std::string kDefaultPngPixels = "69c178291408f0a312a14edcda68fd2ec1dc7b9af3f854fda25ca0e5a8566734";
+
+// Three quality factors: each curve in its own colour, where the model puts
+// it, on the scale of the highest peak (2.52: three units).
+TEST(DesignChart, FamilyCurvesHaveTheirColoursWhereTheModelPutsThem)
+{
+    QTemporaryDir dir;
+    const QImage image = Chart(dir, {"--quality", "0.2", "--quality", "0.4", "--quality", "0,6"});
+    ASSERT_EQ(image.size(), QSize(1000, 500));
+    const Scale scale = ScaleFor(3);
+    const struct {
+        double Q;
+        QRgb colour;
+    } curves[] = {{0.2, qRgb(0, 0, 255)}, {0.4, qRgb(213, 94, 0)}, {0.6, qRgb(0, 158, 115)}};
+    for (const auto& curve : curves) {
+        const ResponseSweep sweep = SweepResponse(5, curve.Q);
+        int samples = 0, coloured = 0;
+        for (const ResponseSample& s : sweep.samples) {
+            // Where the three lie apart; elsewhere a later curve may cover an earlier one.
+            if (s.g < 0.35 || s.g > 0.8)
+                continue;
+            ++samples;
+            coloured += image.pixel(scale.Pixel(s.g, s.h)) == curve.colour;
+        }
+        EXPECT_GT(coloured, samples * 9 / 10) << "Q=" << curve.Q << ": " << coloured << " of " << samples;
+    }
+    // The top of the scale is 3.0: the line of 3 is there, nothing above it.
+    EXPECT_EQ(image.pixel(scale.Pixel(1.5, 3.0)), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(scale.Pixel(1.5, 3.0) - QPoint(0, 3)), kWhite);
+}
+
+// A gain between grid lines is a dashed line on its own row, in its own grey,
+// across the plot; the capacitive side of the zero-phase boundary is shaded:
+// everything below fr2, and below the boundary 1/sqrt(1 + (1 - 1/g²)/k) up to Fr.
+TEST(DesignChart, GainLineAndCapacitiveShade)
+{
+    QTemporaryDir dir;
+    const QImage image = Chart(dir, {"--quality", "1", "--gain", "1.23", "--zvs"});
+    const Scale scale = ScaleFor(2);
+    // Dashes of 3 mm every 5 mm from g = 0.1: their middles, across the whole plot.
+    int grey = 0;
+    for (int x = 15; x < 1477; x += 50) {
+        const QPoint dash(38 + platform::MulDiv(x, 1920, 5080), scale.Pixel(1, 1.23).y());
+        grey += image.pixel(dash) == kGainGrey;
+        EXPECT_NE(image.pixel(dash + QPoint(0, 3)), kGainGrey);
+        EXPECT_NE(image.pixel(dash - QPoint(0, 3)), kGainGrey);
+    }
+    EXPECT_GE(grey, 27) << "of 30 dashes; the curve may cross one";
+
+    const auto boundary = [](double g) { return 1 / std::sqrt(1 + (1 - 1 / (g * g)) / 5); };
+    ASSERT_NEAR(boundary(0.65), 1.1731, 1e-4);
+    const struct {
+        double g, gain;
+        QRgb colour;
+    } points[] = {
+        {0.25, 0.45, kShade},  // below fr2 = 0.408: every Q is capacitive
+        {0.25, 1.85, kShade},
+        {0.65, 1.05, kShade},  // below the boundary
+        {0.65, 1.25, kWhite},  // above it
+        {1.5, 1.05, kWhite},   // above Fr there is none
+        {1.5, 0.45, kWhite},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(image.pixel(scale.Pixel(p.g, p.gain)), p.colour) << "g=" << p.g << " gain=" << p.gain;
+}
+
+// Text stays text: the legend, the gain line's label and the scale in hertz.
+TEST(DesignChart, SvgCarriesLegendAndHertzAsText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("design.svg");
+    const ProgramRun run = Plot({"--quality", "0.2", "--quality", "0.4", "--fr", "85k", "--gain", "1.2", "--zvs", "-o",
+                                 path.toStdString()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QByteArray svg = ReadAll(path);
+    for (const char* text : {">8.5 kHz<", ">42.5 kHz<", ">85 kHz<", ">170 kHz<", ">255 kHz<",
+                             ">Q = 0.2: peak 2.522 at 36.2 kHz<", ">Q = 0.4: peak 1.388 at 41.9 kHz<",
+                             ">G = 1.2 at 58.2 kHz<", ">G = 1.2<", ">capacitive, no ZVS<"})
+        EXPECT_TRUE(svg.contains(text)) << text;
+    EXPECT_FALSE(svg.contains("Fmin")) << "a family names its peaks in the legend";
+}
+
+// The family's CSV is the single curves' CSVs side by side.
+TEST(DesignChart, FamilyCsvIsTheSingleCurvesSideBySide)
+{
+    const ProgramRun family = Plot({"--ratio", "3", "--ratio", "8,5", "--csv", "-"});
+    ASSERT_EQ(family.exitCode, 0) << family.err;
+    const ProgramRun first = Plot({"--ratio", "3", "--csv", "-"});
+    const ProgramRun second = Plot({"--ratio", "8.5", "--csv", "-"});
+    std::istringstream f(family.out), a(first.out), b(second.out);
+    std::string lf, la, lb;
+    std::getline(f, lf);
+    EXPECT_EQ(lf, "g,Lm/Lr = 3,Lm/Lr = 8.5");
+    std::getline(a, la);
+    std::getline(b, lb);
+    int rows = 0;
+    while (std::getline(f, lf)) {
+        ASSERT_TRUE(std::getline(a, la) && std::getline(b, lb));
+        ASSERT_EQ(lf, la + lb.substr(lb.find(','))) << "row " << rows;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2901);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string mentions;
+    } refused[] = {
+        {{"--ratio", "3", "--ratio", "4", "--quality", "0.3", "--quality", "0.4"}, "not both"},
+        {{"--quality", "0.3", "--quality", "0.4", "--params", "parameters.ini"}, "--params"},
+        {{"--gain", "-1", "-o", "chart.png"}, "bad gain -1"},
+        {{"--fr", "0", "-o", "chart.png"}, "bad value 0 for --fr"},
+    };
+    for (const auto& c : refused) {
+        const ProgramRun run = Plot(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.mentions;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Without the design options a chart file is what it always was: the
+// window's picture and the same SVG, byte for byte (the SVG and the
+// pixels of the default PNG, as made before design charts existed).
+TEST(DesignChart, OneCurveFilesAreUnchanged)
+{
+    QTemporaryDir dir;
+    const QImage png = Chart(dir, {});
+    const QByteArray pixels(reinterpret_cast<const char*>(png.constBits()), png.sizeInBytes());
+    EXPECT_EQ(QCryptographicHash::hash(pixels, QCryptographicHash::Sha256).toHex().toStdString(), kDefaultPngPixels);
+    const QString svg = dir.filePath("chart.svg");
+    ASSERT_EQ(Plot({"-o", svg.toStdString()}).exitCode, 0);
+    EXPECT_EQ(QCryptographicHash::hash(ReadAll(svg), QCryptographicHash::Sha256).toHex().toStdString(),
+              "eac713b8195f94b24561c825c2b6542f6daf382bda8763fb58cc293bfe4a2106");
+}
+
+}  // namespace
