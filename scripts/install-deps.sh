@@ -2,9 +2,15 @@
 # Installs every Debian package that building, running and testing Rezonix needs.
 # apt-get update runs only when something is missing, so a ready machine starts at once.
 # Debian 12 (bookworm) and 13 (trixie); their package names differ only in the clang runtime.
+# With --list CODENAME it only names the packages for that release, one a line.
 set -euo pipefail
 
-. /etc/os-release
+if [ "${1:-}" = --list ]; then
+  VERSION_CODENAME=${2:?install-deps: --list needs a release name}
+  PRETTY_NAME=$VERSION_CODENAME
+else
+  . /etc/os-release
+fi
 case "${VERSION_CODENAME:-}" in
   bookworm) clang_rt=libclang-rt-14-dev ;;
   trixie) clang_rt=libclang-rt-19-dev ;;
@@ -23,6 +29,10 @@ packages=(
   clang "$clang_rt"
   dpkg-dev file lintian desktop-file-utils appstream man-db
 )
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
