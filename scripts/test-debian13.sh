@@ -79,7 +79,7 @@ took "tests" "$t"
 t=$SECONDS
 deb=$(nice bash scripts/package.sh | tail -n1)
 echo "test-debian13: $(basename "$deb"): Depends: $(dpkg-deb --field "$deb" Depends)"
-lintian --fail-on error --display-level '>=warning' "$deb" || status=1
+lintian --fail-on error,warning --display-level '>=warning' "$deb" || status=1
 took "package.sh and lintian" "$t"
 exit "$status"
 INSIDE
