@@ -33,7 +33,13 @@ else
   keep=0
 fi
 # The mounts live in the namespace below and end with it, so the folder holds only the root's own files.
-cleanup() { [ "$keep" -eq 1 ] || rm -rf --one-file-system "$root"; }
+cleanup() {
+  [ "$keep" -eq 1 ] && return
+  local t=$SECONDS
+  rm -rf --one-file-system "$root"
+  took "root removed" "$t"
+  took "all" "$start"
+}
 trap cleanup EXIT
 
 # ---- The root, with every package the project needs, no recommends ----------
@@ -99,5 +105,5 @@ unshare --mount --net --pid --fork --kill-child -- bash -c '
     LANG=C.UTF-8 TERM=dumb chroot "$root" /bin/bash -c "$inside"
 ' bash "$root" "$inside" || status=$?
 took "inside the root" "$t"
-took "all" "$start"
+[ "$keep" -eq 0 ] || took "all" "$start"
 exit "$status"
