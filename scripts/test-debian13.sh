@@ -55,8 +55,10 @@ grep -q '^VERSION_CODENAME=trixie$' "$root/etc/os-release" || { echo "test-debia
 # ---- This source, as the repository has it (no build trees) ----------------
 rm -rf "$root/src"
 mkdir -p "$root/src"
+# Tracked and new files; one deleted but not yet committed is left out.
 if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git -C "$src" ls-files -z --cached --others --exclude-standard | tar -C "$src" --null -T - -cf - | tar -C "$root/src" -xf -
+  git -C "$src" ls-files -z --cached --others --exclude-standard |
+    tar -C "$src" --null --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$root/src" -xf -
 else
   tar -C "$src" --exclude='./build*' -cf - . | tar -C "$root/src" -xf -
 fi
