@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
@@ -142,6 +143,19 @@ void CMainFrame::CreateStatusBar()
 void CMainFrame::WatchMenu(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleMessage, Qt::QueuedConnection);
+    menu->installEventFilter(this);
+}
+
+// The mouse on a separator highlights nothing and empties the pane. Qt 6.4
+// lets go of the item there itself; Qt 6.8 keeps the last one highlighted.
+void CMainFrame::LeaveItemForSeparator(QMenu* menu, const QPoint& at)
+{
+    const QAction* under = menu->actionAt(at);
+    QAction* active = menu->activeAction();
+    if (!under || !under->isSeparator() || !active || active->menu())
+        return;
+    menu->setActiveAction(nullptr);
+    SetMessageText(QString());
 }
 
 void CMainFrame::SetMessageText(const QString& text)
@@ -165,10 +179,15 @@ bool CMainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-// The menu bar let go without a menu closing: the mouse passed over it, or Esc
-// or Alt ended its keyboard mode. Looked at once the bar has handled the event.
+// A menu's mouse moves, before the menu takes them; and the menu bar letting go
+// without a menu closing: the mouse passed over it, or Esc or Alt ended its
+// keyboard mode, looked at once the bar has handled the event.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseMove) {
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            LeaveItemForSeparator(menu, static_cast<QMouseEvent*>(event)->position().toPoint());
+    }
     if (watched == menuBar()) {
         switch (event->type()) {
         case QEvent::Leave:

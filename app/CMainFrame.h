@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPoint;
 class QStatusBar;
 
 // The main window: menu 128, accelerators 128, a one-pane status bar and the
@@ -45,6 +46,7 @@ private:
     void CreateStatusBar();
     QAction* CommandAction(int id, const QString& text = {});
     void WatchMenu(QMenu* menu);
+    void LeaveItemForSeparator(QMenu* menu, const QPoint& at);
     void SetMessageText(const QString& text);
     void ShowIdleMessage();
     void ShowIdleMessageIfMenusClosed();

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include "app/print/QtPrintInternals.h"
 
 namespace {
 
 // Qt cannot read a CUPS queue's own resolution, so every printer gets the
 // same fine grid of dots; the picture is stretched onto it either way.
 constexpr QPrinter::PrinterMode kPrinterMode = QPrinter::HighResolution;
-
-// Where Qt's CUPS print engine and dialogs keep the job's CUPS options
-// (name, value pairs): a private key of Qt's, stable since Qt 5.
-const auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // Options that pick the pages of one job: they go with the job, like its range.
 const char* const kJobPageOptions[] = {"page-ranges", "page-set"};
@@ -116,10 +113,10 @@ std::unique_ptr<QPrinter> CPrinterSettings::CreateNamedPrinter(const QString& na
 
 QStringList CPrinterSettings::CupsOptions(const QPrinter& printer)
 {
-    return printer.printEngine()->property(kCupsOptionsKey).toStringList();
+    return QtPrintInternals::CupsOptions(printer);
 }
 
 void CPrinterSettings::SetCupsOptions(QPrinter& printer, const QStringList& options)
 {
-    printer.printEngine()->setProperty(kCupsOptionsKey, options);
+    QtPrintInternals::SetCupsOptions(printer, options);
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -12,6 +11,7 @@
 #include "app/print/CPrinterSettings.h"
 #include "app/print/PageSetupMargins.h"
 #include "app/print/PrinterDeviceCaps.h"
+#include "app/print/QtPrintInternals.h"
 
 namespace {
 
@@ -48,9 +48,7 @@ double RoundedUp(double value, int decimals)
 // the boxes, in the unit the dialog shows.
 void ShowMargins(QPageSetupDialog& dialog, const QMarginsF& millimetres)
 {
-    QPageLayout::Unit unit = QPageLayout::Millimeter;
-    if (auto* units = dialog.findChild<QComboBox*>(QStringLiteral("unitCombo")); units && units->currentData().isValid())
-        unit = units->currentData().value<QPageLayout::Unit>();
+    const QPageLayout::Unit unit = QtPrintInternals::MarginUnit(dialog).value_or(QPageLayout::Millimeter);
     QPageLayout converted = dialog.printer()->pageLayout();
     converted.setUnits(QPageLayout::Millimeter);
     converted.setMinimumMargins(QMarginsF());
@@ -58,19 +56,15 @@ void ShowMargins(QPageSetupDialog& dialog, const QMarginsF& millimetres)
     converted.setUnits(unit);
     const QMarginsF shown = converted.margins();
 
-    const std::pair<const char*, qreal> boxes[] = {
-        {"leftMargin", shown.left()},
-        {"topMargin", shown.top()},
-        {"rightMargin", shown.right()},
-        {"bottomMargin", shown.bottom()},
-    };
-    for (const auto& [name, value] : boxes) {
-        auto* box = dialog.findChild<QDoubleSpinBox*>(QString::fromLatin1(name));
-        if (!box)
+    const qreal values[] = {shown.left(), shown.top(), shown.right(), shown.bottom()};
+    const std::array<QDoubleSpinBox*, 4> boxes = QtPrintInternals::MarginBoxes(dialog);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        // Without the box the dialog opens as Qt has it.
+        if (!boxes[i])
             continue;
-        const double rounded = RoundedUp(value, box->decimals());
-        box->setMinimum(rounded);
-        box->setValue(rounded);
+        const double rounded = RoundedUp(values[i], boxes[i]->decimals());
+        boxes[i]->setMinimum(rounded);
+        boxes[i]->setValue(rounded);
     }
 }
 

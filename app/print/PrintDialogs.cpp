@@ -1,13 +1,13 @@
 #include "app/print/PrintDialogs.h"
 
 #include <QAbstractPrintDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
+#include "app/print/QtPrintInternals.h"
 #include "platform/MessageBox.h"
 #include "res/StringTable.h"
 
@@ -21,10 +21,9 @@ constexpr auto kOkText = "OK";
 void ShowAsSetupDialog(QPrintDialog& dialog)
 {
     dialog.setWindowTitle(QString::fromLatin1(kPrintSetupTitle));
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QString::fromLatin1(kOkText));
-    }
+    // Without the button it says "Print", and still only sets up.
+    if (QPushButton* ok = QtPrintInternals::AcceptButton(dialog))
+        ok->setText(QString::fromLatin1(kOkText));
 }
 
 }  // namespace

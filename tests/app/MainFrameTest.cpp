@@ -166,10 +166,11 @@ TEST_F(MainFrameTest, StatusPaneFollowsTheMenus)
         EXPECT_EQ(frame.StatusText(), QString::fromUtf8(row.prompt)) << row.id;
     }
 
-    // The mouse on a separator leaves the pane empty.
+    // The mouse on a separator highlights nothing and leaves the pane empty.
     QAction* separator = file->actions().at(4);
     ASSERT_TRUE(separator->isSeparator());
     QTest::mouseMove(file, file->actionGeometry(separator).center());
+    EXPECT_EQ(file->activeAction(), nullptr);
     EXPECT_EQ(frame.StatusText(), QString());
 
     file->hide();

@@ -34,7 +34,7 @@ deb=$work/rezonix_${version}_amd64.deb
 
 expected="./usr/bin/rezonix
 ./usr/bin/rezonix-plot
-./usr/lib/rezonix/rezonix-plot-chart.so
+./usr/lib/x86_64-linux-gnu/rezonix/rezonix-plot-chart.so
 ./usr/share/applications/rezonix.desktop
 ./usr/share/bash-completion/completions/rezonix-plot
 ./usr/share/doc/rezonix/changelog.gz
@@ -60,8 +60,8 @@ for dep in 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6printsupport6 (>=' 'libqt6svg
 done
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 
-# Errors fail; the warnings we could not avoid are overridden by none, so they show here.
-lintian --fail-on error --display-level '>=warning' "$deb" || fail "lintian reports errors"
+# Clean: errors and warnings fail, and none is overridden.
+lintian --fail-on error,warning --display-level '>=warning' "$deb" || fail "lintian reports errors or warnings"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
