@@ -1,10 +1,17 @@
 #include "params/NormalizeDecimalPoint.h"
 
+#include <algorithm>
+
 #include "platform/AnsiCodePage.h"
 
 int NormalizeDecimalPoint(std::string& text)
 {
-    return NormalizeDecimalPoint(text, platform::ProcessAnsiCodePage().number);
+    // ASCII walks alike in every code page: the user's locale (the locale
+    // archive, iconv's tables) is read only for a text that needs it.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return NormalizeDecimalPoint(text, ascii ? platform::kCodePageSingleByte
+                                             : platform::ProcessAnsiCodePage().number);
 }
 
 int NormalizeDecimalPoint(std::string& text, int codePage)

@@ -67,7 +67,11 @@ start_rezonix() {
 # xdotool maps a Cyrillic keysym onto a spare key just before pressing it; a
 # press that arrives before Qt has read the new map is lost, so try again.
 open_parameters() {
-  for _ in 1 2 3; do
+  local window
+  window=$(xdotool search --onlyvisible --name '^Vexel - ' | head -1)
+  for _ in 1 2 3 4 5; do
+    # A busy machine may not have given the window the focus yet.
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
     xdotool key alt+Cyrillic_ef
     sleep 0.3
     xdotool key Right Return
