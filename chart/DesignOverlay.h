@@ -33,8 +33,6 @@ public:
     DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep);
 
     bool HasFamily() const { return m_curves.size() > 1; }
-    // FreqToX of every sample's g, the same for every sweep.
-    const std::vector<int>& GridX() const { return m_gridX; }
     // The amplitude units: from the highest peak of the family, as for one
     // curve, and enough for every gain line to be seen.
     int Units() const;

@@ -214,15 +214,8 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     // 13. The curve through every sample, the first line of zero length.
     selection.SelectPen(&penCurve);
     dc.MoveTo(FreqToX(sweep.samples.front().g), Y(sweep.samples.front().h));
-    if (design) {
-        // The same positions, worked out once for the whole family.
-        const std::vector<int>& gridX = design->GridX();
-        for (std::size_t i = 0; i < sweep.samples.size(); ++i)
-            dc.LineTo(gridX[i], Y(sweep.samples[i].h));
-    } else {
-        for (const ResponseSample& sample : sweep.samples)
-            dc.LineTo(FreqToX(sample.g), Y(sample.h));
-    }
+    for (const ResponseSample& sample : sweep.samples)
+        dc.LineTo(FreqToX(sample.g), Y(sample.h));
 
     if (design)
         design->DrawMoreCurves(dc, selectPen, at);

@@ -3,9 +3,9 @@
 #include <cmath>
 
 CurveDesign DesignCurve(const std::string& ratioText, const std::string& qualityText, double k, double Q,
-                        const std::vector<double>& gains)
+                        const ResponseSweep& sweep, const std::vector<double>& gains)
 {
-    CurveDesign curve{ratioText, qualityText, k, std::fabs(Q), SweepResponse(k, Q), ExactPeak(k, Q),
+    CurveDesign curve{ratioText, qualityText, k, std::fabs(Q), sweep, ExactPeak(k, Q),
                       LowerResonanceG(k), NoLoadGain(k), ZeroPhase(k, Q), {}, {}};
     for (const double G : gains) {
         GainAnswer answer{G, CrossingsOf(k, Q, G), std::nullopt, G < curve.noLoadGain};

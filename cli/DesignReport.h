@@ -41,6 +41,7 @@ struct DesignReport {
     std::vector<CurveDesign> curves;
 };
 
-// k > 0 and finite, Q finite (the caller refuses anything else).
+// k > 0 and finite, Q finite (the caller refuses anything else); sweep is
+// SweepResponse(k, Q), which the caller has already made for its other outputs.
 CurveDesign DesignCurve(const std::string& ratioText, const std::string& qualityText, double k, double Q,
-                        const std::vector<double>& gains);
+                        const ResponseSweep& sweep, const std::vector<double>& gains);

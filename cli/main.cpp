@@ -153,7 +153,7 @@ int main(int argc, char** argv)
         DesignReport report{components.frHz, {}};
         for (std::size_t i = 0; i < members.size(); ++i)
             report.curves.push_back(DesignCurve(members[i].first, members[i].second, numbers[i].first,
-                                                numbers[i].second, options.gains));
+                                                numbers[i].second, sweeps[i], options.gains));
         if (options.design && !WriteWholeFile("-", DesignTable(report), error))
             return Fail(kFileError, error);
         if (options.jsonPath && !WriteWholeFile(*options.jsonPath, DesignJson(report), error))
