@@ -35,7 +35,6 @@ constexpr int kLabelGap = 10;              // labels sit 1 mm off what they name
 constexpr int kLegendGap = 50;             // between the gain labels and the legend
 constexpr int kSwatch = 60;                // a legend entry's sample line
 constexpr int kRowGap = 6;
-constexpr std::size_t kGainsPerRow = 2;
 constexpr int kX1 = 1000;                  // g = 1
 constexpr int kHertzDigits = 4;            // on the frequency scale
 constexpr int kTextHertzDigits = 3;        // in the legend
@@ -306,19 +305,6 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
                                                        + FrequencyText(curve.peak->g)
                                       : real     ? std::string(": no load, unbounded at fr2")
                                                  : std::string(": no resonant tank")));
-        if (curve.crossings.empty())
-            continue;
-        // Where it meets each gain line, two to a row so that the legend stays narrow.
-        std::string met;
-        for (std::size_t j = 0; j < curve.crossings.size(); ++j) {
-            const GainCrossings& crossing = curve.crossings[j];
-            met += (met.empty() ? "G = " : ", G = ") + FormatShortest(m_overlays.gains[j]);
-            met += crossing.abovePeakG ? " at " + FrequencyText(*crossing.abovePeakG) : std::string(" unreached");
-            if (j % kGainsPerRow == kGainsPerRow - 1 || j + 1 == curve.crossings.size()) {
-                row(nullptr, met);
-                met.clear();
-            }
-        }
     }
     if (m_overlays.zvs && !m_ratios.empty()) {
         row(&m_penBoundary, "zero phase: ZVS boundary");

@@ -179,6 +179,7 @@ void PaintDeviceSurface::ApplyFont()
     if (!m_fontDirty)
         return;
     m_fontDirty = false;
+    m_measuredWidth = -1;
     const LogFont& logFont = GetCurrentFont()->Attributes();
     QFont font(FaceFamily(logFont.faceName));
     font.setWeight(static_cast<QFont::Weight>(logFont.weight > 0 ? std::clamp(logFont.weight, 1, 1000) : 400));
@@ -249,11 +250,25 @@ bool PaintDeviceSurface::PatBlt(int x, int y, int width, int height, std::uint32
     return true;
 }
 
-Size PaintDeviceSurface::GetTextExtent(const std::string& text)
+int PaintDeviceSurface::MeasuredWidth(const std::string& text, QString& qtext)
 {
     ApplyFont();
+    if (m_measuredWidth < 0 || text != m_measuredText) {
+        m_measuredQText = AnsiToQString(text);
+        m_measuredWidth = QFontMetrics(m_qfont, m_painter ? m_painter->device() : nullptr)
+                              .horizontalAdvance(m_measuredQText);
+        m_measuredText = text;
+    }
+    qtext = m_measuredQText;
+    return m_measuredWidth;
+}
+
+Size PaintDeviceSurface::GetTextExtent(const std::string& text)
+{
+    QString qtext;
+    const int width = MeasuredWidth(text, qtext);
     const QFontMetrics metrics(m_qfont, m_painter ? m_painter->device() : nullptr);
-    return DPtoLP({metrics.horizontalAdvance(AnsiToQString(text)), metrics.ascent() + metrics.descent()});
+    return DPtoLP({width, metrics.ascent() + metrics.descent()});
 }
 
 int PaintDeviceSurface::DrawText(const std::string& text, const Rect& rect, unsigned format)
@@ -261,10 +276,9 @@ int PaintDeviceSurface::DrawText(const std::string& text, const Rect& rect, unsi
     FlushLines();
     if (!m_painter)
         return 0;
-    ApplyFont();
-    const QString qtext = AnsiToQString(text);
+    QString qtext;
+    const int textWidth = MeasuredWidth(text, qtext);
     const QFontMetrics metrics(m_qfont, m_painter->device());
-    const int textWidth = metrics.horizontalAdvance(qtext);
     const int cell = metrics.ascent() + metrics.descent();
     const QRect clip = DeviceRect(LogicalToDevice(rect.left, rect.top), LogicalToDevice(rect.right, rect.bottom));
     const int left = (format & DT_CENTER) ? clip.left() + (clip.width() - textWidth) / 2 : clip.left();

@@ -59,6 +59,9 @@ private:
     void PreparePainter();
     void ApplyPen();
     void ApplyFont();
+    // The text in Qt's form and its width in pixels, measured once: a label is
+    // measured and then drawn, and each measuring shapes it anew.
+    int MeasuredWidth(const std::string& text, QString& qtext);
 
     QPainter m_ownPainter;
     QPainter* m_painter = nullptr;
@@ -67,6 +70,9 @@ private:
     bool m_penDirty = true;
     bool m_fontDirty = true;
     QVector<QPoint> m_pendingLine;
+    std::string m_measuredText;
+    QString m_measuredQText;
+    int m_measuredWidth = -1;  // -1: nothing measured in the current font
 };
 
 }  // namespace platform
