@@ -72,22 +72,9 @@ double BoundaryGFor(double gain, double k)
     return 1 / std::sqrt(1 + k * (1 - 1 / (gain * gain)));
 }
 
-// A polyline through points, leaving out each that lands on the device pixel
-// of the one before it: the thousands of samples of a curve cover some
-// hundreds of pixels, and a line that stays on one pixel adds nothing.
 void DrawPolyline(Surface& dc, const std::vector<Point>& points)
 {
-    if (points.empty())
-        return;
-    dc.MoveTo(points.front());
-    Point last = dc.LogicalToDevice(points.front());
-    for (const Point& point : points) {
-        const Point device = dc.LogicalToDevice(point);
-        if (device == last)
-            continue;
-        dc.LineTo(point);
-        last = device;
-    }
+    dc.Polyline(points.data(), static_cast<int>(points.size()));
 }
 
 // Returns the text's width.

@@ -229,6 +229,40 @@ bool PaintDeviceSurface::LineTo(int x, int y)
     return true;
 }
 
+bool PaintDeviceSurface::Polyline(const Point* points, int count)
+{
+    FlushLines();
+    if (!m_painter || count < 2)
+        return false;
+    // The thousands of samples of a curve cover some hundreds of pixels. A
+    // point on the pixel of the one before it adds nothing, and neither does
+    // one inside a straight run of single-pixel steps: the run's ends alone
+    // give the same pixels.
+    QPoint runStep;  // of the run the last point ends; null: none
+    for (int i = 0; i < count; ++i) {
+        const Point device = LogicalToDevice(points[i]);
+        const QPoint point(device.x, device.y);
+        if (m_pendingLine.isEmpty()) {
+            m_pendingLine.append(point);
+            continue;
+        }
+        const QPoint step = point - m_pendingLine.constLast();
+        if (step.isNull())
+            continue;
+        if (step == runStep) {
+            m_pendingLine.last() = point;
+            continue;
+        }
+        m_pendingLine.append(point);
+        runStep = std::abs(step.x()) <= 1 && std::abs(step.y()) <= 1 ? step : QPoint();
+    }
+    // All on one pixel: no line, as none of zero length is drawn.
+    if (m_pendingLine.size() < 2)
+        m_pendingLine.clear();
+    FlushLines();
+    return true;
+}
+
 void PaintDeviceSurface::FlushLines()
 {
     if (m_pendingLine.isEmpty())

@@ -115,6 +115,19 @@ Size Surface::DPtoLP(Size size) const
             MulDiv(size.cy, std::abs(window.cy), std::abs(viewport.cy))};
 }
 
+bool Surface::Polyline(const Point* points, int count)
+{
+    if (count < 2)
+        return false;
+    const Point position = m_position;
+    bool drawn = true;
+    MoveTo(points[0]);
+    for (int i = 1; i < count; ++i)
+        drawn = LineTo(points[i]) && drawn;
+    MoveTo(position);
+    return drawn;
+}
+
 Point Surface::LogicalToDevice(Point point) const
 {
     const Size window = WindowExt();

@@ -69,6 +69,9 @@ public:
     // Draws with the current pen from the current position, which moves to (x, y).
     virtual bool LineTo(int x, int y) = 0;
     bool LineTo(Point point) { return LineTo(point.x, point.y); }
+    // Lines with the current pen through count points in turn; the current
+    // position stays where it was.
+    virtual bool Polyline(const Point* points, int count);
     // Fills with the surface's brush, which is always white.
     virtual bool PatBlt(int x, int y, int width, int height, std::uint32_t rop) = 0;
     // Width and cell height of text in the current font, in logical units.
