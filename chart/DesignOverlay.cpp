@@ -26,7 +26,8 @@ constexpr COLORREF kGainColour = RGB(96, 96, 96);
 constexpr int kCurvePenWidth = 3;
 constexpr int kBoundaryPenWidth = 3;
 constexpr int kGainPenWidth = 3;
-constexpr int kShadeRow = 20;              // the shade's rows, 2 mm apart and as wide
+constexpr int kShadeRow = 5;               // the shade's rows, 0.5 mm apart
+constexpr int kShadeSample = 20;           // the legend's sample of it, 2 mm high
 constexpr int kDash = 30;                  // gain lines: 3 mm dashes
 constexpr int kDashGap = 20;
 constexpr int kMarkSize = 14;              // half the width of a peak's diamond
@@ -97,7 +98,6 @@ int LineHeight(Surface& dc, std::string& strLabel)
 
 DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep)
     : m_overlays(overlays)
-    , m_penShade(PS_SOLID, kShadeRow, kShadeColour)
     , m_penBoundary(PS_SOLID, kBoundaryPenWidth, kBoundaryColour)
     , m_penGain(PS_SOLID, kGainPenWidth, kGainColour)
 {
@@ -157,25 +157,20 @@ double DesignOverlay::BoundaryG(double gain) const
     return g;
 }
 
-void DesignOverlay::DrawShade(Surface& dc, const PenSelector& select, const Geometry& at)
+void DesignOverlay::DrawShade(Surface& dc, const Geometry& at)
 {
     if (!m_overlays.zvs || m_ratios.empty() || at.step <= 0)
         return;
-    // Broad rows, each from g = 0.1 to the boundary, in one zigzag polyline
-    // whose rounded ends and joins stay inside the shaded side: a fill drawn
-    // as a few wide strokes costs a fraction of one line a pixel row.
-    select(&m_penShade);
-    const int half = kShadeRow / 2;
-    std::vector<Point> zigzag;
-    for (int y = half; y <= at.H - half; y += kShadeRow) {
-        const int right = FreqToX(BoundaryG(y / (2.0 * at.step))) - half;
-        if (right <= at.X01 + half)
+    // Rows from g = 0.1 to where the boundary is at each row's top, so that
+    // the shade never crosses it; each twice as high as the rows are apart,
+    // so that no rounding to pixels leaves a gap between two.
+    for (int bottom = 0; bottom < at.H; bottom += kShadeRow) {
+        const int top = std::min(bottom + 2 * kShadeRow, at.H);
+        const int right = FreqToX(BoundaryG(top / (2.0 * at.step)));
+        if (right <= at.X01)
             break;
-        const bool rightwards = zigzag.size() % 4 == 0;
-        zigzag.push_back({rightwards ? at.X01 + half : right, y});
-        zigzag.push_back({rightwards ? right : at.X01 + half, y});
+        dc.FillSolidRect(at.X01, bottom, right - at.X01, top - bottom, kShadeColour);
     }
-    DrawPolyline(dc, zigzag);
 }
 
 void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const Geometry& at)
@@ -295,10 +290,8 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     }
     if (m_overlays.zvs && !m_ratios.empty()) {
         row(&m_penBoundary, "zero phase: ZVS boundary");
-        // The shade's sample: one of its rows, as long as the other samples.
-        select(&m_penShade);
-        dc.MoveTo(left + kShadeRow / 2, top - h / 2);
-        dc.LineTo(left + kSwatch - kShadeRow / 2, top - h / 2);
+        // The shade's sample, as long as the other samples.
+        dc.FillSolidRect(left, top - h / 2 - kShadeSample / 2, kSwatch, kShadeSample, kShadeColour);
         row(nullptr, "capacitive, no ZVS");
     }
 }

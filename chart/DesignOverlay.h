@@ -39,7 +39,7 @@ public:
     // The label of a position on the frequency scale: in hertz when Fr is known.
     std::string FrequencyLabel(double g, const std::string& inFr) const;
 
-    void DrawShade(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    void DrawShade(platform::Surface& dc, const Geometry& at);
     void DrawBoundary(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawMoreCurves(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawPeakMarks(platform::Surface& dc, const PenSelector& select, const Geometry& at);
@@ -66,7 +66,6 @@ private:
     std::vector<double> m_ratios;  // the distinct ratios, for the boundary
     std::vector<double> m_grid;  // every sample's g
     std::vector<int> m_gridX;  // and its position
-    platform::Pen m_penShade;
     platform::Pen m_penBoundary;
     platform::Pen m_penGain;
     int m_widestGainLabel = 0;  // set as the gain lines are drawn, for the legend beside them

@@ -134,7 +134,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
 
     // The capacitive side's shade, under everything else.
     if (design)
-        design->DrawShade(dc, selectPen, at);
+        design->DrawShade(dc, at);
 
     // 7. Resonance line.
     selection.SelectPen(&penThick);

@@ -275,6 +275,13 @@ void PaintDeviceSurface::FlushLines()
     m_pendingLine.clear();
 }
 
+void PaintDeviceSurface::FillSolidRect(int x, int y, int width, int height, COLORREF color)
+{
+    FlushLines();
+    if (m_painter)
+        m_painter->fillRect(ToQRect(DeviceRectOf(x, y, width, height)), ToQColor(color));
+}
+
 bool PaintDeviceSurface::PatBlt(int x, int y, int width, int height, std::uint32_t rop)
 {
     FlushLines();

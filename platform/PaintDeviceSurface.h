@@ -43,6 +43,7 @@ public:
     bool LineTo(int x, int y) override;
     using Surface::LineTo;
     bool Polyline(const Point* points, int count) override;
+    void FillSolidRect(int x, int y, int width, int height, COLORREF color) override;
     bool PatBlt(int x, int y, int width, int height, std::uint32_t rop) override;
     Size GetTextExtent(const std::string& text) override;
     int DrawText(const std::string& text, const Rect& rect, unsigned format) override;

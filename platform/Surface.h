@@ -72,6 +72,8 @@ public:
     // Lines with the current pen through count points in turn; the current
     // position stays where it was.
     virtual bool Polyline(const Point* points, int count);
+    // Fills a rectangle (a corner, a width and a height of either sign) with one colour.
+    virtual void FillSolidRect(int x, int y, int width, int height, COLORREF color) = 0;
     // Fills with the surface's brush, which is always white.
     virtual bool PatBlt(int x, int y, int width, int height, std::uint32_t rop) = 0;
     // Width and cell height of text in the current font, in logical units.

@@ -10,7 +10,7 @@
 // 33 high, so truncated halves show.
 class RecordingSurface : public platform::Surface {
 public:
-    enum class Kind { SelectPen, SelectFont, MoveTo, LineTo, PatBlt, DrawText, SetViewportOrg };
+    enum class Kind { SelectPen, SelectFont, MoveTo, LineTo, PatBlt, FillSolidRect, DrawText, SetViewportOrg };
 
     struct Op {
         Kind kind = Kind::MoveTo;
@@ -83,6 +83,13 @@ public:
         op.rect = {x, y, width, height};
         ops.push_back(op);
         return true;
+    }
+    void FillSolidRect(int x, int y, int width, int height, platform::COLORREF color) override
+    {
+        Op op = Make(Kind::FillSolidRect);
+        op.rect = {x, y, width, height};
+        op.penColor = color;
+        ops.push_back(op);
     }
     platform::Size GetTextExtent(const std::string& text) override
     {
