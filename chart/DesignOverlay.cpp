@@ -78,6 +78,13 @@ void DrawPolyline(Surface& dc, const std::vector<Point>& points)
     dc.Polyline(points.data(), static_cast<int>(points.size()));
 }
 
+// Neighbouring samples often land on the same logical point; one is enough.
+void AppendPoint(std::vector<Point>& points, Point point)
+{
+    if (points.empty() || points.back() != point)
+        points.push_back(point);
+}
+
 // Returns the text's width.
 int DrawTextAt(Surface& dc, std::string& strLabel, const std::string& text, int left, int top)
 {
@@ -114,7 +121,7 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     }
     for (std::size_t i = 0; i < members.size(); ++i) {
         const auto [ki, Qi] = members[i];
-        Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}};
+        Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}, {}};
         const bool answerable = std::isfinite(ki) && ki > 0 && std::isfinite(Qi);
         if (answerable) {
             curve.peak = ExactPeak(ki, Qi);
@@ -173,11 +180,16 @@ void DesignOverlay::DrawShade(Surface& dc, const Geometry& at)
     }
 }
 
-void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const Geometry& at)
+void DesignOverlay::Place(const Geometry& at)
 {
+    for (std::size_t i = 1; i < m_curves.size(); ++i) {
+        const std::vector<ResponseSample>& samples = m_curves[i].sweep.samples;
+        std::vector<Point>& points = m_curves[i].points;
+        for (std::size_t j = 0; j < samples.size(); ++j)
+            AppendPoint(points, {m_gridX[j], at.Y(samples[j].h)});
+    }
     if (!m_overlays.zvs || at.step <= 0)
         return;
-    select(&m_penBoundary);
     const double topGain = at.H / (2.0 * at.step);
     for (const double k : m_ratios) {
         // From where the boundary enters the scale at its top down to (1, 1).
@@ -185,23 +197,27 @@ void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const G
         std::vector<Point> points{{FreqToX(gTop), at.Y(BoundaryGainFor(gTop, k))}};
         for (std::size_t j = 0; j < m_grid.size() && m_grid[j] < 1; ++j) {
             if (m_grid[j] > gTop)
-                points.push_back({m_gridX[j], at.Y(BoundaryGainFor(m_grid[j], k))});
+                AppendPoint(points, {m_gridX[j], at.Y(BoundaryGainFor(m_grid[j], k))});
         }
-        points.push_back({kX1, at.Y(1)});
-        DrawPolyline(dc, points);
+        AppendPoint(points, {kX1, at.Y(1)});
+        m_boundaries.push_back(std::move(points));
     }
 }
 
-void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select, const Geometry& at)
+void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select)
+{
+    if (m_boundaries.empty())
+        return;
+    select(&m_penBoundary);
+    for (const std::vector<Point>& points : m_boundaries)
+        DrawPolyline(dc, points);
+}
+
+void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select)
 {
     for (std::size_t i = 1; i < m_curves.size(); ++i) {
-        const std::vector<ResponseSample>& samples = m_curves[i].sweep.samples;
-        std::vector<Point> points;
-        points.reserve(samples.size());
-        for (std::size_t j = 0; j < samples.size(); ++j)
-            points.push_back({m_gridX[j], at.Y(samples[j].h)});
         select(&m_curves[i].pen);
-        DrawPolyline(dc, points);
+        DrawPolyline(dc, m_curves[i].points);
     }
 }
 

@@ -133,8 +133,10 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     const auto selectPen = [&](Pen* pen) { selection.SelectPen(pen); };
 
     // The capacitive side's shade, under everything else.
-    if (design)
+    if (design) {
+        design->Place(at);
         design->DrawShade(dc, at);
+    }
 
     // 7. Resonance line.
     selection.SelectPen(&penThick);
@@ -209,7 +211,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
 
     // The zero-phase boundary over the grid, under the curves.
     if (design)
-        design->DrawBoundary(dc, selectPen, at);
+        design->DrawBoundary(dc, selectPen);
 
     // 13. The curve through every sample, the first line of zero length.
     selection.SelectPen(&penCurve);
@@ -218,7 +220,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         dc.LineTo(FreqToX(sample.g), Y(sample.h));
 
     if (design)
-        design->DrawMoreCurves(dc, selectPen, at);
+        design->DrawMoreCurves(dc, selectPen);
 
     // 14. Peak label above the curve's vertex; without a peak there is nothing to name.
     // A family marks each curve's peak and names them in its legend instead.

@@ -17,7 +17,8 @@ extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(in
                                                                                const ChartRequest& request,
                                                                                std::string& error)
 try {
-    // Reading fontconfig's configuration is the largest part of drawing the labels.
+    // Reading fontconfig's configuration is the largest part of drawing the
+    // labels: the chart is worked out meanwhile, and its first text waits.
     platform::FontConfigPreload fontconfig;
     qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -28,7 +29,6 @@ try {
     // An SVG names the painter's first font on every element, text or not: the
     // one the generic desktop theme gives, as before this platform had none.
     QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
-    fontconfig.Wait();
     std::string ratio = request.ratio;
     std::string quality = request.quality;
     return ExportChart(request.path, request.format, request.width, request.height, request.dpi, ratio, quality,

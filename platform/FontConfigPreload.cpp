@@ -4,7 +4,12 @@
 
 namespace platform {
 
-FontConfigPreload::FontConfigPreload() : m_thread([] { FcInit(); }) {}
+FontConfigPreload* FontConfigPreload::s_running = nullptr;
+
+FontConfigPreload::FontConfigPreload() : m_thread([] { FcInit(); })
+{
+    s_running = this;
+}
 
 FontConfigPreload::~FontConfigPreload()
 {
@@ -15,6 +20,14 @@ void FontConfigPreload::Wait()
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (s_running == this)
+        s_running = nullptr;
+}
+
+void FontConfigPreload::WaitForFonts()
+{
+    if (s_running)
+        s_running->Wait();
 }
 
 }  // namespace platform

@@ -7,11 +7,13 @@ namespace platform {
 // fontconfig reads its whole configuration, some fifty files, before it finds
 // the first font: milliseconds at every start, spent before the first text can
 // be drawn. Read on a thread of its own while Qt starts (loads its platform
-// plugin), it is ready when Qt asks. The chart exporter uses it; the program
-// does not, since there the display server wants the second core. Qt's own first call then
-// finds it done; one made before Wait() would read it a second time, harmlessly.
+// plugin) and the chart is worked out, it is ready when the first text asks.
+// The chart exporter uses it; the program does not, since there the display
+// server wants the second core. Qt's own first call then finds it done; one
+// made before Wait() would read it a second time, harmlessly.
 class FontConfigPreload {
 public:
+    // Starts reading; until it is done, WaitForFonts() waits for this one.
     FontConfigPreload();
     ~FontConfigPreload();
     FontConfigPreload(const FontConfigPreload&) = delete;
@@ -19,9 +21,13 @@ public:
 
     // Returns once the configuration is read.
     void Wait();
+    // Called on the main thread before a font is looked up: returns at once
+    // unless a preload is running, then once it is done.
+    static void WaitForFonts();
 
 private:
     std::thread m_thread;
+    static FontConfigPreload* s_running;
 };
 
 }  // namespace platform
