@@ -8,6 +8,7 @@
 #include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
 #include "platform/NumberFormat.h"
+#include "platform/VectorState.h"
 
 using namespace platform;
 
@@ -115,6 +116,7 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
         members.push_back(byRatio ? std::pair{value, Q} : std::pair{k, value});
     }
     // Every sweep has the same grid: its positions are worked out once.
+    ClearUpperVectorState();
     for (const ResponseSample& sample : sweep.samples) {
         m_grid.push_back(sample.g);
         m_gridX.push_back(FreqToX(sample.g));

@@ -13,6 +13,7 @@
 #include "params/ParameterToNumber.h"
 #include "platform/AnsiText.h"
 #include "platform/NumberFormat.h"
+#include "platform/VectorState.h"
 
 using namespace platform;
 
@@ -215,6 +216,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
 
     // 13. The curve through every sample, the first line of zero length.
     selection.SelectPen(&penCurve);
+    ClearUpperVectorState();
     dc.MoveTo(FreqToX(sweep.samples.front().g), Y(sweep.samples.front().h));
     for (const ResponseSample& sample : sweep.samples)
         dc.LineTo(FreqToX(sample.g), Y(sample.h));
