@@ -117,6 +117,8 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     }
     // Every sweep has the same grid: its positions are worked out once.
     ClearUpperVectorState();
+    m_grid.reserve(sweep.samples.size());
+    m_gridX.reserve(sweep.samples.size());
     for (const ResponseSample& sample : sweep.samples) {
         m_grid.push_back(sample.g);
         m_gridX.push_back(FreqToX(sample.g));
@@ -187,6 +189,7 @@ void DesignOverlay::Place(const Geometry& at)
     for (std::size_t i = 1; i < m_curves.size(); ++i) {
         const std::vector<ResponseSample>& samples = m_curves[i].sweep.samples;
         std::vector<Point>& points = m_curves[i].points;
+        points.reserve(samples.size());
         for (std::size_t j = 0; j < samples.size(); ++j)
             AppendPoint(points, {m_gridX[j], at.Y(samples[j].h)});
     }
@@ -307,9 +310,11 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
                                                  : std::string(": no resonant tank")));
     }
     if (m_overlays.zvs && !m_ratios.empty()) {
-        row(&m_penBoundary, "zero phase: ZVS boundary");
+        // Short, and in letters the rest of the legend mostly has: each new
+        // letter is a glyph to render.
+        row(&m_penBoundary, "ZVS boundary");
         // The shade's sample, as long as the other samples.
         dc.FillSolidRect(left, top - h / 2 - kShadeSample / 2, kSwatch, kShadeSample, kShadeColour);
-        row(nullptr, "capacitive, no ZVS");
+        row(nullptr, "no ZVS");
     }
 }

@@ -136,7 +136,7 @@ TEST(DesignChart, SvgCarriesLegendAndHertzAsText)
     const QByteArray svg = ReadAll(path);
     for (const char* text : {">8.5 kHz<", ">42.5 kHz<", ">85 kHz<", ">170 kHz<", ">255 kHz<",
                              ">Q = 0.2: peak 2.522 at 36.2 kHz<", ">Q = 0.4: peak 1.388 at 41.9 kHz<",
-                             ">G = 1.2<", ">capacitive, no ZVS<"})
+                             ">G = 1.2<", ">no ZVS<"})
         EXPECT_TRUE(svg.contains(text)) << text;
     EXPECT_FALSE(svg.contains("Fmin")) << "a family names its peaks in the legend";
 }
