@@ -242,7 +242,7 @@ void DesignOverlay::DrawPeakMarks(Surface& dc, const PenSelector& select, const 
     }
 }
 
-void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
+void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const Geometry& at)
 {
     if (m_overlays.gains.empty())
         return;
@@ -269,7 +269,13 @@ void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const 
             dc.LineTo(x + kCrossSize, y - kCrossSize);
         }
     }
-    // Labels at the lines' right ends, top one first, each pushed below the one above it.
+}
+
+void DesignOverlay::DrawGainLabels(Surface& dc, const Geometry& at, std::string& strLabel)
+{
+    if (m_overlays.gains.empty())
+        return;
+    // At the lines' right ends, top one first, each pushed below the one above it.
     std::vector<std::pair<int, std::string>> labels;
     for (const double G : m_overlays.gains)
         labels.push_back({at.Y(G), "G = " + FormatShortest(G)});

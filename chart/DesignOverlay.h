@@ -14,8 +14,8 @@
 
 // The design chart's additions, drawn by DrawChart at their places in its one
 // run: the shade and the zero-phase boundary under the curves, the family's
-// further curves, peak marks, gain lines and the legend over them. Built only
-// when there is something to add.
+// further curves, peak marks and gain lines over them, then the gain lines'
+// labels and the legend. Built only when there is something to add.
 class DesignOverlay {
 public:
     // Where the chart stands: the scale's half-unit step and top, the ends of
@@ -46,7 +46,8 @@ public:
     void DrawBoundary(platform::Surface& dc, const PenSelector& select);
     void DrawMoreCurves(platform::Surface& dc, const PenSelector& select);
     void DrawPeakMarks(platform::Surface& dc, const PenSelector& select, const Geometry& at);
-    void DrawGainLines(platform::Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel);
+    void DrawGainLines(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    void DrawGainLabels(platform::Surface& dc, const Geometry& at, std::string& strLabel);
     void DrawLegend(platform::Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel);
 
 private:

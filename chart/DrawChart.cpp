@@ -140,104 +140,137 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     }
 
     // 7. Resonance line.
-    selection.SelectPen(&penThick);
-    dc.MoveTo(kX1, 0);
-    dc.LineTo(kX1, H);
+    const auto drawResonanceLine = [&] {
+        selection.SelectPen(&penThick);
+        dc.MoveTo(kX1, 0);
+        dc.LineTo(kX1, H);
+    };
 
     // 8. Frequency labels, all on the line of "Fr".
-    auto drawLabel = [&](int left, int top, int bottom) {
-        const Size extent = dc.GetTextExtent(strLabel);
-        dc.DrawText(strLabel, Rect{left, top, left + extent.cx, bottom}, DT_CENTER);
+    const auto drawFrequencyLabels = [&] {
+        auto drawLabel = [&](int left, int top, int bottom) {
+            const Size extent = dc.GetTextExtent(strLabel);
+            dc.DrawText(strLabel, Rect{left, top, left + extent.cx, bottom}, DT_CENTER);
+        };
+        strLabel = design ? design->FrequencyLabel(1, "Fr") : "Fr";
+        const Size extentFr = dc.GetTextExtent(strLabel);
+        const int labelTop = -kLabelGap;
+        const int labelBottom = labelTop - extentFr.cy;
+        dc.DrawText(strLabel,
+                    Rect{kX1 - extentFr.cx / 2, labelTop, kX1 - extentFr.cx / 2 + extentFr.cx, labelBottom},
+                    DT_CENTER);
+        const struct {
+            std::string text;
+            int position;
+            bool centred;
+            double g;  // of the position; 0 for the word
+        } frequencyLabels[] = {
+            {FormatFixed(0.1, 1) + "Fr", X01, false, 0.1},
+            {"0.5Fr", X05, true, 0.5},
+            {"2Fr", X2, true, 2},
+            {"3Fr", X3, true, 3},
+            {QStringToAnsi(QString::fromUtf8(kFrequencyWordUtf8)), X3 + kUnitLabelGap, false, 0},
+        };
+        int previousRight = 0;
+        for (const auto& label : frequencyLabels) {
+            strLabel = design && label.g > 0 ? design->FrequencyLabel(label.g, label.text) : label.text;
+            const int w = dc.GetTextExtent(strLabel).cx;
+            int left = label.centred ? label.position - w / 2 : label.position;
+            // Hertz are wider than multiples of Fr: the word keeps clear of the last one.
+            if (design && label.g == 0)
+                left = std::max(left, previousRight + kUnitLabelGap / 2);
+            drawLabel(left, labelTop, labelBottom);
+            previousRight = left + w;
+        }
     };
-    strLabel = design ? design->FrequencyLabel(1, "Fr") : "Fr";
-    const Size extentFr = dc.GetTextExtent(strLabel);
-    const int labelTop = -kLabelGap;
-    const int labelBottom = labelTop - extentFr.cy;
-    dc.DrawText(strLabel, Rect{kX1 - extentFr.cx / 2, labelTop, kX1 - extentFr.cx / 2 + extentFr.cx, labelBottom},
-                DT_CENTER);
-    const struct {
-        std::string text;
-        int position;
-        bool centred;
-        double g;  // of the position; 0 for the word
-    } frequencyLabels[] = {
-        {FormatFixed(0.1, 1) + "Fr", X01, false, 0.1},
-        {"0.5Fr", X05, true, 0.5},
-        {"2Fr", X2, true, 2},
-        {"3Fr", X3, true, 3},
-        {QStringToAnsi(QString::fromUtf8(kFrequencyWordUtf8)), X3 + kUnitLabelGap, false, 0},
-    };
-    int previousRight = 0;
-    for (const auto& label : frequencyLabels) {
-        strLabel = design && label.g > 0 ? design->FrequencyLabel(label.g, label.text) : label.text;
-        const int w = dc.GetTextExtent(strLabel).cx;
-        int left = label.centred ? label.position - w / 2 : label.position;
-        // Hertz are wider than multiples of Fr: the word keeps clear of the last one.
-        if (design && label.g == 0)
-            left = std::max(left, previousRight + kUnitLabelGap / 2);
-        drawLabel(left, labelTop, labelBottom);
-        previousRight = left + w;
-    }
 
     // 9. Amplitude scale: a thick line and its value every half unit.
-    for (int i = 0; i <= 2 * n; ++i) {
-        const int y = i * step;
-        dc.MoveTo(X01, y);
-        dc.LineTo(X3, y);
-        strLabel = FormatFixed(i * 0.5, 1);
-        const Size extent = dc.GetTextExtent(strLabel);
-        const int top = y + extent.cy / 2;
-        dc.DrawText(strLabel, Rect{X01 - extent.cx - kLabelGap, top, X01 - kLabelGap, top - extent.cy}, DT_CENTER);
-    }
+    const auto drawAmplitudeScale = [&](bool lines, bool labels) {
+        for (int i = 0; i <= 2 * n; ++i) {
+            const int y = i * step;
+            if (lines) {
+                dc.MoveTo(X01, y);
+                dc.LineTo(X3, y);
+            }
+            if (labels) {
+                strLabel = FormatFixed(i * 0.5, 1);
+                const Size extent = dc.GetTextExtent(strLabel);
+                const int top = y + extent.cy / 2;
+                dc.DrawText(strLabel, Rect{X01 - extent.cx - kLabelGap, top, X01 - kLabelGap, top - extent.cy},
+                            DT_CENTER);
+            }
+        }
+    };
 
-    // 10. Fine grid, a thin line every tenth of a unit.
-    selection.SelectPen(&penThin);
-    for (int m = 0; m <= 10 * n; ++m) {
-        const int y = (m * step) / kFineLinesPerStep;
-        dc.MoveTo(X01, y);
-        dc.LineTo(X3, y);
-    }
+    const auto drawGrid = [&] {
+        // 10. Fine grid, a thin line every tenth of a unit.
+        selection.SelectPen(&penThin);
+        for (int m = 0; m <= 10 * n; ++m) {
+            const int y = (m * step) / kFineLinesPerStep;
+            dc.MoveTo(X01, y);
+            dc.LineTo(X3, y);
+        }
 
-    // 11. Decade lines g = 0.1 ... 1, 12. and g = 1, 2, 3.
-    for (double S = 1; S <= 10; S += 1) {
-        const int x = LogPosition(S);
-        dc.MoveTo(x, 0);
-        dc.LineTo(x, H);
-    }
-    for (double S = 1; S <= 3; S += 1) {
-        const int x = kX1 + LogPosition(S);
-        dc.MoveTo(x, 0);
-        dc.LineTo(x, H);
-    }
-
-    // The zero-phase boundary over the grid, under the curves.
-    if (design)
-        design->DrawBoundary(dc, selectPen);
+        // 11. Decade lines g = 0.1 ... 1, 12. and g = 1, 2, 3.
+        for (double S = 1; S <= 10; S += 1) {
+            const int x = LogPosition(S);
+            dc.MoveTo(x, 0);
+            dc.LineTo(x, H);
+        }
+        for (double S = 1; S <= 3; S += 1) {
+            const int x = kX1 + LogPosition(S);
+            dc.MoveTo(x, 0);
+            dc.LineTo(x, H);
+        }
+    };
 
     // 13. The curve through every sample, the first line of zero length.
-    selection.SelectPen(&penCurve);
-    ClearUpperVectorState();
-    dc.MoveTo(FreqToX(sweep.samples.front().g), Y(sweep.samples.front().h));
-    for (const ResponseSample& sample : sweep.samples)
-        dc.LineTo(FreqToX(sample.g), Y(sample.h));
-
-    if (design)
-        design->DrawMoreCurves(dc, selectPen);
+    const auto drawCurve = [&] {
+        selection.SelectPen(&penCurve);
+        ClearUpperVectorState();
+        dc.MoveTo(FreqToX(sweep.samples.front().g), Y(sweep.samples.front().h));
+        for (const ResponseSample& sample : sweep.samples)
+            dc.LineTo(FreqToX(sample.g), Y(sample.h));
+    };
 
     // 14. Peak label above the curve's vertex; without a peak there is nothing to name.
-    // A family marks each curve's peak and names them in its legend instead.
-    if (design && design->HasFamily()) {
-        design->DrawPeakMarks(dc, selectPen, at);
-    } else if (sweep.bPeakFound) {
+    const auto drawPeakLabel = [&] {
+        if (!sweep.bPeakFound)
+            return;
         strLabel = " Fmin = " + FormatFixed(sweep.dPeakFreq, 3) + "Fr ";
         const Size extent = dc.GetTextExtent(strLabel);
         const int left = FreqToX(sweep.dPeakFreq) - extent.cx / 2;
         const int bottom = Y(sweep.dPeakResponse) + kPeakLabelClearance;
         dc.DrawText(strLabel, Rect{left, bottom + extent.cy, left + extent.cx, bottom}, DT_CENTER);
-    }
+    };
 
-    if (design) {
-        design->DrawGainLines(dc, selectPen, at, strLabel);
+    if (!design) {
+        drawResonanceLine();
+        drawFrequencyLabels();
+        drawAmplitudeScale(true, true);
+        drawGrid();
+        drawCurve();
+        drawPeakLabel();
+    } else {
+        // No line touches a label, so a design chart draws every line first:
+        // lines need no font, and the fonts may still be loading.
+        drawResonanceLine();
+        drawAmplitudeScale(true, false);
+        drawGrid();
+        // The zero-phase boundary over the grid, under the curves.
+        design->DrawBoundary(dc, selectPen);
+        drawCurve();
+        design->DrawMoreCurves(dc, selectPen);
+        // A family marks each curve's peak and names them in its legend instead.
+        if (design->HasFamily())
+            design->DrawPeakMarks(dc, selectPen, at);
+        design->DrawGainLines(dc, selectPen, at);
+
+        drawFrequencyLabels();
+        drawAmplitudeScale(false, true);
+        if (!design->HasFamily())
+            drawPeakLabel();
+        design->DrawGainLabels(dc, at, strLabel);
         design->DrawLegend(dc, selectPen, at, strLabel);
     }
 
