@@ -1,13 +1,18 @@
 #include "platform/VectorState.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <sys/platform/x86.h>
+#endif
+
 namespace platform {
 
 void ClearUpperVectorState()
 {
 #if defined(__x86_64__) || defined(__i386__)
     // vzeroupper is an invalid instruction without AVX. It changes no bit
-    // that SSE code can see.
-    static const bool avx = __builtin_cpu_supports("avx");
+    // that SSE code can see. glibc has asked the processor already: asking
+    // again (cpuid) would cost a trap to the hypervisor on a virtual machine.
+    static const bool avx = CPU_FEATURE_ACTIVE(AVX);
     if (avx)
         asm volatile("vzeroupper");
 #endif
