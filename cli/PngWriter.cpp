@@ -13,28 +13,45 @@ namespace {
 
 constexpr int kMaxPaletteColours = 256;
 
+// Rows are looked at in blocks of eight pixels: a row of a chart is mostly
+// the row above it, and a block the same as the one above needs no look.
+constexpr int kBlock = 8;
+
+bool SameBlock(const QRgb* line, const QRgb* above, int x)
+{
+    return std::memcmp(line + x, above + x, kBlock * sizeof(QRgb)) == 0;
+}
+
 // Adds the distinct colours of an RGB32 picture's first rows to palette, in
 // order of first appearance; false once there are more than kMaxPaletteColours.
+// A colour first seen in a row is never in a block the same as the one above.
 bool AddColours(std::vector<QRgb>& palette, const QImage& band, int rows)
 {
     const int width = band.width();
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    const auto add = [&palette](QRgb pixel, QRgb& last) {
+        const QRgb colour = pixel | 0xFF000000u;
+        if (colour == last)
+            return true;
+        last = colour;
+        if (std::find(palette.begin(), palette.end(), colour) != palette.end())
+            return true;
+        if (static_cast<int>(palette.size()) == kMaxPaletteColours)
+            return false;
+        palette.push_back(colour);
+        return true;
+    };
     for (int y = 0; y < rows; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-        // Most rows of a chart repeat the one above.
-        if (y > 0 && std::memcmp(line, band.constScanLine(y - 1), rowBytes) == 0)
-            continue;
-        QRgb last = ~line[0];
-        for (int x = 0; x < width; ++x) {
-            const QRgb colour = line[x] | 0xFF000000u;
-            if (colour == last)
+        const auto* above = y > 0 ? reinterpret_cast<const QRgb*>(band.constScanLine(y - 1)) : nullptr;
+        QRgb last = 0;  // no colour: every colour is opaque
+        for (int x = 0; x < width; x += kBlock) {
+            const int end = std::min(x + kBlock, width);
+            if (above && end - x == kBlock && SameBlock(line, above, x))
                 continue;
-            last = colour;
-            if (std::find(palette.begin(), palette.end(), colour) != palette.end())
-                continue;
-            if (static_cast<int>(palette.size()) == kMaxPaletteColours)
-                return false;
-            palette.push_back(colour);
+            for (int i = x; i < end; ++i) {
+                if (!add(line[i], last))
+                    return false;
+            }
         }
     }
     return true;
@@ -61,58 +78,75 @@ void WriteToDevice(png_structp png, png_bytep data, png_size_t length)
 void FlushDevice(png_structp) {}
 
 // Packs one row: palette indices, most significant bits first, or RGB bytes.
+// Eight pixels fill whole bytes at every depth, so a block the same as the
+// one above keeps the bytes the row above was packed into.
 class RowPacker {
 public:
     RowPacker(const std::vector<QRgb>& palette, int width)
         : m_palette(palette)
         , m_width(width)
         , m_depth(palette.empty() ? 8 : BitDepthFor(palette.size()))
-        , m_row(palette.empty() ? 3 * static_cast<std::size_t>(width)
-                                : (static_cast<std::size_t>(width) * m_depth + 7) / 8)
+        , m_pixelBits(palette.empty() ? 24 : m_depth)
+        , m_row((static_cast<std::size_t>(width) * m_pixelBits + 7) / 8)
     {
     }
 
     int Depth() const { return m_depth; }
 
-    png_bytep Pack(const QRgb* line)
+    // above: the row packed last, or nullptr for the first.
+    png_bytep Pack(const QRgb* line, const QRgb* above)
     {
-        if (m_palette.empty()) {
-            for (int x = 0; x < m_width; ++x) {
-                m_row[3 * x] = static_cast<png_byte>(qRed(line[x]));
-                m_row[3 * x + 1] = static_cast<png_byte>(qGreen(line[x]));
-                m_row[3 * x + 2] = static_cast<png_byte>(qBlue(line[x]));
-            }
-            return m_row.data();
+        for (int x = 0; x < m_width; x += kBlock) {
+            const int end = std::min(x + kBlock, m_width);
+            if (above && end - x == kBlock && SameBlock(line, above, x))
+                continue;
+            PackBlock(line, x, end);
         }
-        png_byte* out = m_row.data();
-        unsigned packed = 0;
-        int filled = 0;
-        for (int x = 0; x < m_width; ++x) {
-            const QRgb colour = line[x] | 0xFF000000u;
-            if (colour != m_lastColour) {
-                m_lastColour = colour;
-                m_lastIndex = static_cast<unsigned>(std::find(m_palette.begin(), m_palette.end(), colour)
-                                                    - m_palette.begin());
-            }
-            packed = (packed << m_depth) | m_lastIndex;
-            filled += m_depth;
-            if (filled == 8) {
-                *out++ = static_cast<png_byte>(packed);
-                packed = 0;
-                filled = 0;
-            }
-        }
-        if (filled > 0)
-            *out = static_cast<png_byte>(packed << (8 - filled));
         return m_row.data();
     }
 
     png_bytep Last() { return m_row.data(); }
 
 private:
+    unsigned IndexOf(QRgb pixel)
+    {
+        const QRgb colour = pixel | 0xFF000000u;
+        if (colour != m_lastColour) {
+            m_lastColour = colour;
+            m_lastIndex = static_cast<unsigned>(std::find(m_palette.begin(), m_palette.end(), colour)
+                                                - m_palette.begin());
+        }
+        return m_lastIndex;
+    }
+
+    void PackBlock(const QRgb* line, int x, int end)
+    {
+        png_byte* out = m_row.data() + static_cast<std::size_t>(x) * m_pixelBits / 8;
+        if (m_palette.empty()) {
+            for (int i = x; i < end; ++i) {
+                *out++ = static_cast<png_byte>(qRed(line[i]));
+                *out++ = static_cast<png_byte>(qGreen(line[i]));
+                *out++ = static_cast<png_byte>(qBlue(line[i]));
+            }
+            return;
+        }
+        std::uint64_t bits = 0;
+        for (int i = x; i < end; ++i)
+            bits = (bits << m_depth) | IndexOf(line[i]);
+        // A short last block fills its last byte with zeros.
+        const int bitCount = (end - x) * m_depth;
+        const int bytes = (bitCount + 7) / 8;
+        bits <<= bytes * 8 - bitCount;
+        for (int b = bytes - 1; b >= 0; --b) {
+            out[b] = static_cast<png_byte>(bits);
+            bits >>= 8;
+        }
+    }
+
     const std::vector<QRgb>& m_palette;
     int m_width;
     int m_depth;
+    int m_pixelBits;
     std::vector<png_byte> m_row;
     QRgb m_lastColour = 0;
     unsigned m_lastIndex = ~0u;
@@ -141,11 +175,12 @@ bool Encode(png_structp png, png_infop info, const QImage& image, const std::vec
     const std::size_t lineBytes = static_cast<std::size_t>(image.width()) * sizeof(QRgb);
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const auto* above = y > 0 ? reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)) : nullptr;
         // A row like the one above packs the same.
-        if (y > 0 && std::memcmp(line, image.constScanLine(y - 1), lineBytes) == 0)
+        if (above && std::memcmp(line, above, lineBytes) == 0)
             png_write_row(png, packer.Last());
         else
-            png_write_row(png, packer.Pack(line));
+            png_write_row(png, packer.Pack(line, above));
     }
     png_write_end(png, info);
     return true;

@@ -21,7 +21,9 @@ QImage RoundTrip(const QImage& image)
 }
 
 // Every bit depth of the palette, rows that end inside a byte, and a picture
-// with too many colours for a palette: the same pixels come back.
+// with too many colours for a palette: the same pixels come back. Each has
+// rows unlike the one above and rows like it but for one pixel, which is
+// all a curve changes from one row of a chart to the next.
 TEST(PngWriter, GivesBackEveryPixel)
 {
     const struct {
@@ -30,14 +32,18 @@ TEST(PngWriter, GivesBackEveryPixel)
     } cases[] = {{1, 5, true}, {2, 13, true}, {3, 1000, true}, {16, 7, true}, {17, 9, true}, {256, 300, true},
                  {257, 300, false}};
     for (const auto& c : cases) {
-        QImage image(c.width, 3, QImage::Format_RGB32);
+        QImage image(c.width, 6, QImage::Format_RGB32);
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
+        const auto colour = [&](int i) {
+            i %= c.colours;
+            return qRgb(i % 256, 255 - i % 256, i / 256 * 200);
+        };
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const int i = (x * 7 + y) % c.colours;
-                image.setPixel(x, y, qRgb(i % 256, 255 - i % 256, i / 256 * 200));
-            }
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, y < 3 ? colour(x * 7 + y) : image.pixel(x, y - 1));
+        for (int y = 3; y < image.height(); ++y)
+            image.setPixel((y * 5) % c.width, y, colour(y * 3 + 1));
         const QImage back = RoundTrip(image);
         ASSERT_FALSE(back.isNull()) << c.colours;
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), image) << c.colours << " colours";
