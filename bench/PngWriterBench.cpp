@@ -37,6 +37,29 @@ BENCHMARK(BM_WritePng)
     ->ArgNames({"level", "width"})
     ->Unit(benchmark::kMillisecond);
 
+// A design chart (eight curves, two gains, --zvs): more colours, and rows
+// that differ from the one above wherever a curve crosses them.
+void BM_WritePngDesignChart(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, 1000, 500, ExportScreen(kExportDpi));
+    std::string ratio = "5", quality = "0.1", label;
+    const ChartOverlays overlays{ChartFamily::Quality, {"0.2", "0.3", "0.4", "0.5", "0.6", "0.8", "1"}, {1.2, 0.9},
+                                true, 85e3};
+    DrawChart(dcMem, sizePicture, ratio, quality, label, overlays);
+    const QImage& picture = bmpPicture.Image();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WritePng(picture, buffer, 96);
+        bytes = buffer.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WritePngDesignChart)->Unit(benchmark::kMillisecond);
+
 // Qt's own writer of the same picture, 32-bit RGB, as the exporter used it.
 void BM_QImageSavePng(benchmark::State& state)
 {

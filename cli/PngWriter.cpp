@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <QIODevice>
 
@@ -168,6 +169,12 @@ bool Encode(png_structp png, png_infop info, const QImage& image, const std::vec
     if (dotsPerMetre > 0)
         png_set_pHYs(png, info, dotsPerMetre, dotsPerMetre, PNG_RESOLUTION_METER);
     png_set_compression_level(png, compressionLevel);
+    // Past four colours (a design chart's curves) rows are runs of one colour
+    // cut short wherever a curve crosses: run-length matching packs them in
+    // two thirds of the time the search takes, into a larger file. The chart
+    // of one curve keeps the search, which is faster there as well as smaller.
+    if (indexed && packer.Depth() > 2)
+        png_set_compression_strategy(png, Z_RLE);
     // Filters buy nothing on palette rows and cost time on every one of them.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
     png_write_info(png, info);
