@@ -12,7 +12,8 @@ build=$(realpath "${1:-build}")
 runs=${2:-30}
 plot="$build/cli/rezonix-plot"
 floor="$build/bench/bench-qt-gui-floor"
-for program in "$plot" "$floor"; do
+paired="$build/bench/bench-paired-runs"
+for program in "$plot" "$floor" "$paired"; do
   [ -x "$program" ] || { echo "export.sh: no $program; build first (bash scripts/build.sh build)" >&2; exit 1; }
 done
 
@@ -48,14 +49,17 @@ set key off
 plot 'sweep.csv' skip 1 using 1:2 with lines linecolor rgb 'blue'
 EOF
 
+# The design chart: eight curves, two gain lines, the ZVS boundary, hertz.
+design=(--quality 0.1 --quality 0.2 --quality 0.3 --quality 0.4 --quality 0.5 --quality 0.6 --quality 0.8
+        --quality 1 --gain 1.2 --gain 0.9 --zvs --fr 85k)
+
 # Nothing of the user's desktop: the exporter must not need one.
 unset DISPLAY WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR=$work
 hyperfine --shell=none --warmup 3 --runs "$runs" --style none --export-csv times.csv \
   -n gnuplot "gnuplot chart.gp" \
   -n png "$plot -o chart.png" \
-  -n "png design" "$plot -o design.png --quality 0.1 --quality 0.2 --quality 0.3 --quality 0.4 --quality 0.5 \
-     --quality 0.6 --quality 0.8 --quality 1 --gain 1.2 --gain 0.9 --zvs --fr 85k" \
+  -n "png design" "$plot -o design.png ${design[*]}" \
   -n svg "$plot -o chart.svg" \
   -n pdf "$plot -o chart.pdf" \
   -n summary "$plot --summary" \
@@ -70,9 +74,11 @@ awk -F, 'NR > 1 { name[NR] = $1; median[NR] = $4 * 1000; if ($1 == "gnuplot") ba
   END { for (i = 2; i <= NR; ++i)
           printf "  %-9s %7.1f ms   %.2f x gnuplot\n", name[i], median[i], median[i] / base }' times.csv
 echo "  (qt floor: Qt GUI loaded and started, one label drawn, nothing written)"
-# A design chart (eight curves, two gain lines, the ZVS boundary) against the one curve.
-awk -F, 'NR > 1 { median[$1] = $4 * 1000 }
-  END { printf "  png design %.2f x png (eight curves, two gains, --zvs, hertz)\n", median["png design"] / median["png"] }' times.csv
+# A design chart (eight curves, two gain lines, the ZVS boundary) against the
+# one curve, the two taken in turn: a ratio from runs one after the other moves
+# with whatever else the machine does meanwhile.
+read -r one_ms design_ms ratio < <("$paired" "$runs" "$plot" -o one.png -- "$plot" -o design.png "${design[@]}")
+echo "  png design $ratio x png (eight curves, two gains, --zvs, hertz; in turn: $design_ms against $one_ms ms)"
 # The design answers should cost no more than a program's start: against /bin/true.
 # (To standard output: a file adds the writer's flush to disk, as --csv FILE shows.)
 awk -F, 'NR > 1 { median[$1] = $4 * 1000 }
