@@ -39,8 +39,7 @@ public:
     // The label of a position on the frequency scale: in hertz when Fr is known.
     std::string FrequencyLabel(double g, const std::string& inFr) const;
 
-    // Works out the lines at this geometry: before the first text, while
-    // the fonts may still be loading.
+    // Works out the lines' points at this geometry, once.
     void Place(const Geometry& at);
     void DrawShade(platform::Surface& dc, const Geometry& at);
     void DrawBoundary(platform::Surface& dc, const PenSelector& select);
@@ -74,5 +73,5 @@ private:
     std::vector<std::vector<platform::Point>> m_boundaries;  // one for each ratio, once placed
     platform::Pen m_penBoundary;
     platform::Pen m_penGain;
-    int m_widestGainLabel = 0;  // set as the gain lines are drawn, for the legend beside them
+    int m_widestGainLabel = 0;  // set as the gain labels are drawn, for the legend beside them
 };

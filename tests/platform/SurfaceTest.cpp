@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <vector>
 
 #include <QImage>
 
@@ -158,6 +160,62 @@ TEST(Surface, ChangingThePenDrawsHeldBackLinesInTheirOwnPen)
     EXPECT_EQ(image.pixel(20, 12), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(20, 30), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(20, 31), qRgb(255, 255, 255)) << "one pixel wide";
+}
+
+// A polyline leaves out points on the pixel before them and inside straight
+// runs of single-pixel steps: the pixels must stay those of its lines, one
+// by one, for thin and wide pens. The current position stays where it was.
+TEST(Surface, PolylineDrawsThePixelsOfItsLines)
+{
+    std::vector<std::vector<Point>> shapes;
+    std::vector<Point> curve;  // a resonance-like curve, several samples a pixel
+    for (int i = 0; i <= 3000; ++i) {
+        const double g = 0.1 + i * 0.001;
+        curve.push_back({static_cast<int>(1000 * std::log10(10 * g)),
+                         static_cast<int>(800 / std::sqrt(std::pow(1 - g * g, 2) + 0.04 * g * g))});
+    }
+    shapes.push_back(curve);
+    std::vector<Point> steps;  // runs of every single-pixel step, and turns between them
+    Point at{0, 0};
+    for (const Point step : {Point{3, 0}, Point{3, 3}, Point{0, 3}, Point{-3, 3}, Point{3, 0}, Point{3, -3}, Point{0, -3}})
+        for (int i = 0; i < 12; ++i) {
+            at = {at.x + step.x, at.y + step.y};
+            steps.push_back(at);
+        }
+    shapes.push_back(steps);
+    shapes.push_back({{0, 0}, {700, 300}});
+
+    const DeviceCaps screens[] = {kScreen, {5760, 3240, 508, 286}};
+    for (const DeviceCaps& screen : screens) {
+        for (const auto& points : shapes) {
+            QImage pictures[2];
+            for (int way = 0; way < 2; ++way) {
+                MemorySurface dc;
+                Bitmap bitmap;
+                dc.CreateCompatibleDC(screen);
+                dc.SetMapMode(MM_ISOTROPIC);
+                bitmap.CreateCompatibleBitmap(800, 800);
+                dc.SelectObject(&bitmap);
+                dc.SetViewportOrg(40, 760);
+                dc.PatBlt(-200, -200, 4000, 4000, PATCOPY);
+                Pen pen(PS_SOLID, 3, RGB(0, 0, 255));
+                dc.SelectObject(&pen);
+                if (way == 0) {
+                    dc.MoveTo(points.front());
+                    for (const Point& point : points)
+                        dc.LineTo(point);
+                    dc.MoveTo(0, 0);
+                } else {
+                    dc.MoveTo(7, 9);
+                    EXPECT_TRUE(dc.Polyline(points.data(), static_cast<int>(points.size())));
+                    EXPECT_EQ(dc.GetCurrentPosition(), (Point{7, 9}));
+                }
+                pictures[way] = bitmap.Image().copy();
+                dc.DeleteDC();
+            }
+            EXPECT_EQ(pictures[0], pictures[1]) << points.size() << " points, " << screen.horzRes << " pixels wide";
+        }
+    }
 }
 
 // DT_CENTER: the text's white box centred in the rectangle, top-aligned, its
