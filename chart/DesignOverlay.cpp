@@ -125,7 +125,7 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     }
     for (std::size_t i = 0; i < members.size(); ++i) {
         const auto [ki, Qi] = members[i];
-        Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}, {}};
+        Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}};
         const bool answerable = std::isfinite(ki) && ki > 0 && std::isfinite(Qi);
         if (answerable) {
             curve.peak = ExactPeak(ki, Qi);
@@ -184,17 +184,11 @@ void DesignOverlay::DrawShade(Surface& dc, const Geometry& at)
     }
 }
 
-void DesignOverlay::Place(const Geometry& at)
+void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const Geometry& at)
 {
-    for (std::size_t i = 1; i < m_curves.size(); ++i) {
-        const std::vector<ResponseSample>& samples = m_curves[i].sweep.samples;
-        std::vector<Point>& points = m_curves[i].points;
-        points.reserve(samples.size());
-        for (std::size_t j = 0; j < samples.size(); ++j)
-            AppendPoint(points, {m_gridX[j], at.Y(samples[j].h)});
-    }
     if (!m_overlays.zvs || at.step <= 0)
         return;
+    select(&m_penBoundary);
     const double topGain = at.H / (2.0 * at.step);
     for (const double k : m_ratios) {
         // From where the boundary enters the scale at its top down to (1, 1).
@@ -205,24 +199,21 @@ void DesignOverlay::Place(const Geometry& at)
                 AppendPoint(points, {m_gridX[j], at.Y(BoundaryGainFor(m_grid[j], k))});
         }
         AppendPoint(points, {kX1, at.Y(1)});
-        m_boundaries.push_back(std::move(points));
+        DrawPolyline(dc, points);
     }
 }
 
-void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select)
+void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select, const Geometry& at)
 {
-    if (m_boundaries.empty())
-        return;
-    select(&m_penBoundary);
-    for (const std::vector<Point>& points : m_boundaries)
-        DrawPolyline(dc, points);
-}
-
-void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select)
-{
+    std::vector<Point> points;
     for (std::size_t i = 1; i < m_curves.size(); ++i) {
+        const std::vector<ResponseSample>& samples = m_curves[i].sweep.samples;
+        points.clear();
+        points.reserve(samples.size());
+        for (std::size_t j = 0; j < samples.size(); ++j)
+            AppendPoint(points, {m_gridX[j], at.Y(samples[j].h)});
         select(&m_curves[i].pen);
-        DrawPolyline(dc, m_curves[i].points);
+        DrawPolyline(dc, points);
     }
 }
 

@@ -39,11 +39,9 @@ public:
     // The label of a position on the frequency scale: in hertz when Fr is known.
     std::string FrequencyLabel(double g, const std::string& inFr) const;
 
-    // Works out the lines' points at this geometry, once.
-    void Place(const Geometry& at);
     void DrawShade(platform::Surface& dc, const Geometry& at);
-    void DrawBoundary(platform::Surface& dc, const PenSelector& select);
-    void DrawMoreCurves(platform::Surface& dc, const PenSelector& select);
+    void DrawBoundary(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    void DrawMoreCurves(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawPeakMarks(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawGainLines(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawGainLabels(platform::Surface& dc, const Geometry& at, std::string& strLabel);
@@ -58,7 +56,6 @@ private:
         std::vector<GainCrossings> crossings;  // one for each gain
         std::string name;  // "Q = 0.4", "Lm/Lr = 3"
         platform::Pen pen;
-        std::vector<platform::Point> points;  // the family's further curves, once placed
     };
 
     std::string FrequencyText(double g) const;
@@ -70,7 +67,6 @@ private:
     std::vector<double> m_ratios;  // the distinct ratios, for the boundary
     std::vector<double> m_grid;  // every sample's g
     std::vector<int> m_gridX;  // and its position
-    std::vector<std::vector<platform::Point>> m_boundaries;  // one for each ratio, once placed
     platform::Pen m_penBoundary;
     platform::Pen m_penGain;
     int m_widestGainLabel = 0;  // set as the gain labels are drawn, for the legend beside them

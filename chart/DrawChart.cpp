@@ -134,10 +134,8 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     const auto selectPen = [&](Pen* pen) { selection.SelectPen(pen); };
 
     // The capacitive side's shade, under everything else.
-    if (design) {
-        design->Place(at);
+    if (design)
         design->DrawShade(dc, at);
-    }
 
     // 7. Resonance line.
     const auto drawResonanceLine = [&] {
@@ -258,9 +256,9 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         drawAmplitudeScale(true, false);
         drawGrid();
         // The zero-phase boundary over the grid, under the curves.
-        design->DrawBoundary(dc, selectPen);
+        design->DrawBoundary(dc, selectPen, at);
         drawCurve();
-        design->DrawMoreCurves(dc, selectPen);
+        design->DrawMoreCurves(dc, selectPen, at);
         // A family marks each curve's peak and names them in its legend instead.
         if (design->HasFamily())
             design->DrawPeakMarks(dc, selectPen, at);
