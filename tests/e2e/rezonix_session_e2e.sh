@@ -149,7 +149,9 @@ end_by() {
 # press that arrives before Qt has read the new map is lost, so try again.
 type_quality() {
   local opened=""
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
+    # A busy machine may not have given the window the focus yet.
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
     xdotool key alt+Cyrillic_ef
     sleep 0.3
     xdotool key Right Return
