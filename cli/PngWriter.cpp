@@ -18,9 +18,20 @@ constexpr int kMaxPaletteColours = 256;
 // the row above it, and a block the same as the one above needs no look.
 constexpr int kBlock = 8;
 
-bool SameBlock(const QRgb* line, const QRgb* above, int x)
+// Calls look(x, end) for each block of a row that is not the same as the
+// block above it (every block of the first row, above nullptr), until it
+// returns false; false then.
+template <typename Look>
+bool ForChangedBlocks(const QRgb* line, const QRgb* above, int width, Look look)
 {
-    return std::memcmp(line + x, above + x, kBlock * sizeof(QRgb)) == 0;
+    for (int x = 0; x < width; x += kBlock) {
+        const int end = std::min(x + kBlock, width);
+        if (above && end - x == kBlock && std::memcmp(line + x, above + x, kBlock * sizeof(QRgb)) == 0)
+            continue;
+        if (!look(x, end))
+            return false;
+    }
+    return true;
 }
 
 // Adds the distinct colours of an RGB32 picture's first rows to palette, in
@@ -45,15 +56,15 @@ bool AddColours(std::vector<QRgb>& palette, const QImage& band, int rows)
         const auto* line = reinterpret_cast<const QRgb*>(band.constScanLine(y));
         const auto* above = y > 0 ? reinterpret_cast<const QRgb*>(band.constScanLine(y - 1)) : nullptr;
         QRgb last = 0;  // no colour: every colour is opaque
-        for (int x = 0; x < width; x += kBlock) {
-            const int end = std::min(x + kBlock, width);
-            if (above && end - x == kBlock && SameBlock(line, above, x))
-                continue;
+        const bool fits = ForChangedBlocks(line, above, width, [&](int x, int end) {
             for (int i = x; i < end; ++i) {
                 if (!add(line[i], last))
                     return false;
             }
-        }
+            return true;
+        });
+        if (!fits)
+            return false;
     }
     return true;
 }
@@ -97,12 +108,10 @@ public:
     // above: the row packed last, or nullptr for the first.
     png_bytep Pack(const QRgb* line, const QRgb* above)
     {
-        for (int x = 0; x < m_width; x += kBlock) {
-            const int end = std::min(x + kBlock, m_width);
-            if (above && end - x == kBlock && SameBlock(line, above, x))
-                continue;
+        ForChangedBlocks(line, above, m_width, [&](int x, int end) {
             PackBlock(line, x, end);
-        }
+            return true;
+        });
         return m_row.data();
     }
 
