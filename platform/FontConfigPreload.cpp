@@ -2,12 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/OtherCpus.h"
+
 namespace platform {
 
 FontConfigPreload* FontConfigPreload::s_running = nullptr;
 
 FontConfigPreload::FontConfigPreload() : m_thread([] { FcInit(); })
 {
+    MoveToOtherCpus(m_thread);
     s_running = this;
 }
 
