@@ -23,16 +23,20 @@ QImage RoundTrip(const QImage& image)
 // Every bit depth of the palette, rows that end inside a byte, and a picture
 // with too many colours for a palette: the same pixels come back. Each has
 // rows unlike the one above and rows like it but for one pixel, which is
-// all a curve changes from one row of a chart to the next.
+// all a curve changes from one row of a chart to the next, and rows just
+// like the one above. Past four colours
+// the rows are deflated in strips: pictures with fewer rows than strips, and
+// with more, whose rows like the one above run across the strips' edges.
 TEST(PngWriter, GivesBackEveryPixel)
 {
     const struct {
-        int colours, width;
+        int colours, width, height;
         bool palette;
-    } cases[] = {{1, 5, true}, {2, 13, true}, {3, 1000, true}, {16, 7, true}, {17, 9, true}, {256, 300, true},
-                 {257, 300, false}};
+    } cases[] = {{1, 5, 6, true},    {2, 13, 6, true},    {3, 1000, 6, true},   {16, 7, 6, true},
+                 {17, 9, 6, true},   {256, 300, 6, true}, {257, 300, 6, false}, {5, 1, 1, true},
+                 {12, 333, 77, true}, {40, 64, 203, true}};
     for (const auto& c : cases) {
-        QImage image(c.width, 6, QImage::Format_RGB32);
+        QImage image(c.width, c.height, QImage::Format_RGB32);
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
         const auto colour = [&](int i) {
@@ -42,8 +46,11 @@ TEST(PngWriter, GivesBackEveryPixel)
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 image.setPixel(x, y, y < 3 ? colour(x * 7 + y) : image.pixel(x, y - 1));
-        for (int y = 3; y < image.height(); ++y)
-            image.setPixel((y * 5) % c.width, y, colour(y * 3 + 1));
+        // Every third row the same as the one above.
+        for (int y = 4; y < image.height(); ++y) {
+            if (y % 3 != 0)
+                image.setPixel((y * 5) % c.width, y, colour(y * 3 + 1));
+        }
         const QImage back = RoundTrip(image);
         ASSERT_FALSE(back.isNull()) << c.colours;
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), image) << c.colours << " colours";
