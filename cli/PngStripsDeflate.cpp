@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <new>
+#include <optional>
 #include <system_error>
-#include <thread>
 
 #include <zlib.h>
 
 #include "cli/PngRowPacker.h"
-#include "platform/OtherCpus.h"
+#include "platform/ThreadBeside.h"
 
 namespace {
 
@@ -129,16 +129,15 @@ std::vector<std::uint8_t> DeflateRowsInStrips(const QImage& image, const std::ve
     std::vector<Strip> strips(kStrips);
     std::atomic<int> next{0};
     StripDeflater deflater(image, palette, level, strategy, strips, next);
-    std::thread worker;
+    std::optional<platform::ThreadBeside> worker;
     try {
-        worker = std::thread(deflater);
-        platform::MoveToOtherCpus(worker);
+        worker.emplace(deflater);
     } catch (const std::system_error&) {
         // No thread to be had (a memory limit): this one takes every strip.
     }
     deflater();
-    if (worker.joinable())
-        worker.join();
+    if (worker)
+        worker->Join();
 
     // The header zlib itself would write for this level and strategy.
     const unsigned levelFlags = strategy >= Z_HUFFMAN_ONLY || level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;

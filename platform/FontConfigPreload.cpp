@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "platform/OtherCpus.h"
 
 namespace platform {
 
@@ -10,7 +9,6 @@ FontConfigPreload* FontConfigPreload::s_running = nullptr;
 
 FontConfigPreload::FontConfigPreload() : m_thread([] { FcInit(); })
 {
-    MoveToOtherCpus(m_thread);
     s_running = this;
 }
 
@@ -21,8 +19,7 @@ FontConfigPreload::~FontConfigPreload()
 
 void FontConfigPreload::Wait()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    m_thread.Join();
     if (s_running == this)
         s_running = nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <thread>
+#include "platform/ThreadBeside.h"
 
 namespace platform {
 
@@ -26,7 +26,7 @@ public:
     static void WaitForFonts();
 
 private:
-    std::thread m_thread;
+    ThreadBeside m_thread;
     static FontConfigPreload* s_running;
 };
 
