@@ -44,9 +44,10 @@ bool Run(z_stream& stream, std::vector<std::uint8_t>& out, int flush)
             return true;
         if (result != Z_OK && result != Z_BUF_ERROR)
             return false;
-        // Room left over: all of the input went in, and all of a flush came out.
-        if (flush != Z_FINISH && stream.avail_out != 0)
-            return true;
+        // Room left over: all of the input went in, and all of a flush came
+        // out; the end of the stream never leaves room unfinished.
+        if (stream.avail_out != 0)
+            return flush != Z_FINISH;
     }
 }
 
