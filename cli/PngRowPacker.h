@@ -22,11 +22,11 @@ public:
     // first, the first row of those packed. The packed row, without its
     // filter byte.
     const std::uint8_t* PackRow(const QImage& image, int y, int first);
-    const std::uint8_t* Last() const { return m_row.data() + 1; }
     // The row packed last with its filter byte in front.
     const std::uint8_t* LastFiltered() const { return m_row.data(); }
 
 private:
+    const std::uint8_t* Last() const { return m_row.data() + 1; }
     const std::uint8_t* Pack(const QRgb* line, const QRgb* above);
     unsigned IndexOf(QRgb pixel);
     void PackBlock(const QRgb* line, int x, int end);
