@@ -50,7 +50,11 @@ unsigned PngRowPacker::IndexOf(QRgb pixel)
     const QRgb colour = pixel | 0xFF000000u;
     if (colour != m_lastColour) {
         m_lastColour = colour;
-        m_lastIndex = static_cast<unsigned>(std::find(m_palette.begin(), m_palette.end(), colour) - m_palette.begin());
+        if (!m_indices.Find(colour, m_lastIndex)) {
+            m_lastIndex = static_cast<unsigned>(std::find(m_palette.begin(), m_palette.end(), colour)
+                                                - m_palette.begin());
+            m_indices.Remember(colour, m_lastIndex);
+        }
     }
     return m_lastIndex;
 }

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include "cli/PngColourMemo.h"
+
 // Packs rows of an RGB32 picture for PNG: palette indices, most significant
 // bits first, or RGB bytes when the palette is empty. Eight pixels fill whole
 // bytes at every depth, so a block the same as the one above keeps the bytes
@@ -36,6 +38,7 @@ private:
     int m_depth;
     int m_pixelBits;
     std::vector<std::uint8_t> m_row;
+    PngColourMemo m_indices;
     QRgb m_lastColour = 0;
     unsigned m_lastIndex = ~0u;
 };

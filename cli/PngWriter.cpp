@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include "cli/PngChangedBlocks.h"
+#include "cli/PngColourMemo.h"
 #include "cli/PngStripsDeflate.h"
 #include "cli/PngRowPacker.h"
 
@@ -23,11 +24,16 @@ constexpr int kMaxPaletteColours = 256;
 bool AddColours(std::vector<QRgb>& palette, const QImage& band, int rows)
 {
     const int width = band.width();
-    const auto add = [&palette](QRgb pixel, QRgb& last) {
+    PngColourMemo inPalette;
+    const auto add = [&palette, &inPalette](QRgb pixel, QRgb& last) {
         const QRgb colour = pixel | 0xFF000000u;
         if (colour == last)
             return true;
         last = colour;
+        unsigned known;
+        if (inPalette.Find(colour, known))
+            return true;
+        inPalette.Remember(colour, 1);
         if (std::find(palette.begin(), palette.end(), colour) != palette.end())
             return true;
         if (static_cast<int>(palette.size()) == kMaxPaletteColours)
