@@ -20,7 +20,7 @@ int ScaleRounded(int value, int numerator, int denominator)
     const std::int64_t product = static_cast<std::int64_t>(value) * numerator;
     const std::int64_t divisor = denominator;
     const std::int64_t magnitude = std::llabs(product);
-    const std::int64_t rounded = (magnitude + std::llabs(divisor) / 2) / std::llabs(divisor);
+    const std::int64_t rounded = RoundedQuotient(magnitude, std::llabs(divisor));
     const std::int64_t result = ((product < 0) != (divisor < 0)) ? -rounded : rounded;
     if (result > INT_MAX)
         return INT_MAX;

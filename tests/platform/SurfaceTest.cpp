@@ -31,6 +31,36 @@ TEST(MulDiv, RoundsHalfAwayFromZero)
             << c.number << " * " << c.numerator << " / " << c.denominator;
 }
 
+// The double quotient put right by its remainder is the integer division's,
+// on either side of every multiple of the divisor, at the scales the chart
+// uses, at the largest products two ints make and where doubles stop being
+// exact.
+TEST(RoundedQuotient, IsTheIntegerDivisionsQuotient)
+{
+    std::vector<std::int64_t> divisors{1, 2, 3, 1920, 2860, 5080, 10000, 2147483647, (std::int64_t{1} << 53) - 1,
+                                       std::int64_t{1} << 53};
+    std::vector<std::int64_t> magnitudes{0, 1, 2, 999, 1000, 1001, std::int64_t{INT_MAX} * INT_MAX,
+                                         std::int64_t{1} << 62, (std::int64_t{1} << 53) - 3};
+    std::uint64_t state = 88172645463325252u;  // xorshift: the same numbers every run
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        magnitudes.push_back(static_cast<std::int64_t>(state >> (1 + i % 40)));
+    }
+    for (const std::int64_t d : divisors) {
+        for (const std::int64_t m : magnitudes) {
+            // Each magnitude, and those on either side of its nearest multiples.
+            const std::int64_t base = m / d * d;
+            for (const std::int64_t near : {m, base - 1, base, base + 1, base + d / 2 - 1, base + d / 2}) {
+                if (near < 0 || near > (std::int64_t{1} << 62))
+                    continue;
+                ASSERT_EQ(RoundedQuotient(near, d), (near + d / 2) / d) << near << " / " << d;
+            }
+        }
+    }
+}
+
 // Small bitmaps come from Qt, large ones from huge pages: both start black,
 // take drawing in place and go away with their memory; a size no memory holds
 // fails instead of crashing.
