@@ -30,15 +30,16 @@ bool AddColours(std::vector<QRgb>& palette, const QImage& band, int rows)
         if (colour == last)
             return true;
         last = colour;
-        unsigned known;
-        if (inPalette.Find(colour, known))
+        unsigned index;
+        if (inPalette.Find(colour, index))
             return true;
-        inPalette.Remember(colour, 1);
-        if (std::find(palette.begin(), palette.end(), colour) != palette.end())
-            return true;
-        if (static_cast<int>(palette.size()) == kMaxPaletteColours)
-            return false;
-        palette.push_back(colour);
+        index = static_cast<unsigned>(std::find(palette.begin(), palette.end(), colour) - palette.begin());
+        if (index == palette.size()) {
+            if (static_cast<int>(palette.size()) == kMaxPaletteColours)
+                return false;
+            palette.push_back(colour);
+        }
+        inPalette.Remember(colour, index);
         return true;
     };
     for (int y = 0; y < rows; ++y) {

@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-
 namespace platform {
 
 FontConfigPreload* FontConfigPreload::s_running = nullptr;

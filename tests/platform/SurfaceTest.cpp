@@ -31,10 +31,9 @@ TEST(MulDiv, RoundsHalfAwayFromZero)
             << c.number << " * " << c.numerator << " / " << c.denominator;
 }
 
-// The double quotient put right by its remainder is the integer division's,
-// on either side of every multiple of the divisor, at the scales the chart
-// uses, at the largest products two ints make and where doubles stop being
-// exact.
+// The quotient worked out in doubles is the integer division's, on either
+// side of every multiple of the divisor, at the scales the chart uses, at the
+// largest products two ints make and where doubles stop being exact.
 TEST(RoundedQuotient, IsTheIntegerDivisionsQuotient)
 {
     std::vector<std::int64_t> divisors{1, 2, 3, 1920, 2860, 5080, 10000, 2147483647, (std::int64_t{1} << 53) - 1,
