@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSettings>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "AppFixture.h"
 #include "app/print/CPreviewView.h"
@@ -37,9 +37,12 @@ protected:
     void SetUp() override
     {
         StartedApp::SetUp();
-        // The profile goes to Qt's test folder, never the user's.
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(CPreviewPages::ProfilePath());
+        // The profile goes to a folder of this test's own, never the user's:
+        // Qt's test folder is one for every test of this program, and CTest
+        // runs them side by side, each removing the profile the other wrote.
+        m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        m_previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         auto dialogs = std::make_unique<FakePrintDialogs>();
         m_dialogs = dialogs.get();
         m_app.SetPrintDialogs(std::move(dialogs));
@@ -47,13 +50,18 @@ protected:
     void TearDown() override
     {
         StartedApp::TearDown();
-        QFile::remove(CPreviewPages::ProfilePath());
-        QStandardPaths::setTestModeEnabled(false);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_previousConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
     }
 
     void Command(int id) { m_app.MainFrame()->Action(id)->trigger(); }
 
     FakePrintDialogs* m_dialogs = nullptr;
+    QTemporaryDir m_config;
+    bool m_hadConfig = false;
+    QByteArray m_previousConfig;
 };
 
 TEST_F(PrintCommandsTest, PreviewStandsInForTheViewUntilClosed)
