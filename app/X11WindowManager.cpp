@@ -1,6 +1,7 @@
 #include "app/X11WindowManager.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>

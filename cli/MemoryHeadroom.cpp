@@ -1,5 +1,7 @@
 #include "cli/MemoryHeadroom.h"
 
+#include <cstdint>
+
 #include <sys/mman.h>
 #include <sys/resource.h>
 

@@ -1,6 +1,7 @@
 #include "cli/PngRowPacker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "cli/PngChangedBlocks.h"

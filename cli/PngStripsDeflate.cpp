@@ -1,6 +1,7 @@
 #include "cli/PngStripsDeflate.h"
 
 #include <atomic>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <system_error>

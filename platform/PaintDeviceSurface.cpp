@@ -1,5 +1,6 @@
 #include "platform/PaintDeviceSurface.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include <QFontMetrics>

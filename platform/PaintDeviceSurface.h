@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QFont>
 #include <QPainter>
 #include <QPen>
