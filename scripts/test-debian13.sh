@@ -43,11 +43,44 @@ cleanup() {
 trap cleanup EXIT
 
 # ---- The root, with every package the project needs, no recommends ----------
+# A mirror's bad minute must not turn CI red: apt retries each download, and a
+# failed root is made once more from scratch. A second failure names what apt
+# could not get.
+make_root() {
+  # mmdebstrap wants an empty folder.
+  find "$root" -mindepth 1 -maxdepth 1 -exec rm -rf --one-file-system {} +
+  nice mmdebstrap --quiet --variant=apt --aptopt='Acquire::Retries "3"' \
+    --include="$packages" trixie "$root" 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
+# The packages apt names in its errors: a failed fetch of pool/.../NAME_VERSION_ARCH.deb,
+# a name it cannot find, or one without an installation candidate.
+unavailable_packages() {
+  {
+    sed -n 's|.*Failed to fetch [^ ]*/\([^/_ ]*\)_[^/ ]*\.deb.*|\1|p' "$log"
+    sed -n "s/.*Unable to locate package \([^ ]*\).*/\1/p" "$log"
+    sed -n "s/.*Package '\{0,1\}\([^' ]*\)'\{0,1\} has no installation candidate.*/\1/p" "$log"
+  } | sort -u | paste -sd' ' -
+}
 if [ ! -f "$root/etc/os-release" ]; then
   t=$SECONDS
   packages=$(bash scripts/install-deps.sh --list trixie | paste -sd, -)
-  nice mmdebstrap --quiet --variant=apt --include="$packages" trixie "$root" \
-    || { echo "test-debian13: mmdebstrap failed" >&2; exit 1; }
+  log=$(mktemp)
+  if ! make_root; then
+    echo "test-debian13: mmdebstrap failed; trying once more" >&2
+    if ! make_root; then
+      missing=$(unavailable_packages)
+      if [ -n "$missing" ]; then
+        echo "test-debian13: mmdebstrap failed twice; could not get: $missing" >&2
+      else
+        echo "test-debian13: mmdebstrap failed twice; its last words:" >&2
+        tail -n 5 "$log" >&2
+      fi
+      rm -f "$log"
+      exit 1
+    fi
+  fi
+  rm -f "$log"
   took "root made with the packages" "$t"
 fi
 grep -q '^VERSION_CODENAME=trixie$' "$root/etc/os-release" || { echo "test-debian13: $root is no Debian 13 root" >&2; exit 1; }
@@ -76,7 +109,7 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 t=$SECONDS
-nice bash scripts/build.sh build
+nice bash scripts/build.sh build -DREZONIX_BUILD_BENCHMARKS=OFF
 took "build" "$t"
 
 t=$SECONDS
