@@ -116,7 +116,7 @@ TEST(DesignAnswersCli, JsonShapeReadsBack)
     const Json json = Json::parse(in);
 
     EXPECT_EQ(Keys(json), (std::vector<std::string>{"version", "fr_hz", "curves"}));
-    EXPECT_EQ(json["version"], "1.1");
+    EXPECT_EQ(json["version"], "1.2");
     EXPECT_EQ(json["fr_hz"], 100000.0);
     ASSERT_EQ(json["curves"].size(), 1u);
     const Json& curve = json["curves"][0];
@@ -153,11 +153,13 @@ TEST(DesignAnswersCli, JsonShapeReadsBack)
     EXPECT_EQ(curve["q_max"][1]["peak_criterion"], LargestQByPeak(5, 1.5));
     EXPECT_EQ(curve["q_max"][1]["zero_phase_criterion"], LargestQByZeroPhase(5, 1.5));
 
-    // No resonant frequency: no hertz anywhere. No load: no peak, no finite zero-phase gain.
+    // No resonant frequency: every hertz null. No load: no peak, no finite zero-phase gain.
     const ProgramRun noLoad = Plot({"--json", "-", "--quality", "0", "--gain", "2"});
     ASSERT_EQ(noLoad.exitCode, 0) << noLoad.err;
-    EXPECT_EQ(noLoad.out.find("f_hz"), std::string::npos);
     const Json unloaded = Json::parse(noLoad.out);
+    EXPECT_TRUE(unloaded["curves"][0]["fr2_f_hz"].is_null());
+    EXPECT_TRUE(unloaded["curves"][0]["zero_phase"]["f_hz"].is_null());
+    EXPECT_TRUE(unloaded["curves"][0]["gains"][0]["above_peak_f_hz"].is_null());
     EXPECT_TRUE(unloaded["fr_hz"].is_null());
     EXPECT_TRUE(unloaded["curves"][0]["peak"].is_null());
     EXPECT_TRUE(unloaded["curves"][0]["zero_phase"]["gain"].is_null());
