@@ -1,94 +1,218 @@
 #include "chart/DesignAnswers.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
-#include <utility>
-
-#include "chart/ResponseModel.h"
 
 namespace {
 
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+// Every quantity below is held in a type wide enough that no product of them
+// overflows or underflows for any double inputs (the largest, 1/h² far below
+// the lower resonance for the smallest k and G, needs about six times a
+// double's exponent range), and with more digits, so that an answer rounded
+// to double is the double nearest to it.
+using Wide = long double;
+static_assert(std::numeric_limits<Wide>::max_exponent >= 8 * std::numeric_limits<double>::max_exponent
+                  && std::numeric_limits<Wide>::digits > std::numeric_limits<double>::digits,
+              "the design answers need a long double with a wider range and more digits than double");
+
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// A polish halves its bracket at worst each step: 64 steps reach adjacent
-// doubles from any bracket within one binade, and the brackets here start
-// within one or two.
-constexpr int kMaxPolishSteps = 200;
-// How close to the peak a gain counts as touching it: a few roundings of 1/h².
-constexpr double kTangency = 8 * kEpsilon;
+constexpr Wide kSmallest = std::numeric_limits<Wide>::min();
+// A bracket this narrow, relative to its ends, holds its root far closer
+// than a double can tell apart.
+constexpr Wide kFound = 4 * std::numeric_limits<Wide>::epsilon();
+// Enough for the log-scale halvings across the whole range and then a
+// superlinear polish from a bracket within a factor of 4.
+constexpr int kMaxSteps = 400;
+// How close to the peak a gain counts as touching it: a few roundings of a
+// double gain.
+constexpr Wide kTangency = 8 * std::numeric_limits<double>::epsilon();
 
-double Squared(double v)
-{
-    return v * v;
-}
-
-// Newton's method kept inside a bracket: a step that would leave it, or that
-// shrinks the error less than bisection would, bisects instead. f returns its
-// value and slope; f(lo) and f(hi) differ in sign. Ends when no double lies
-// between the bracket's ends or Newton stands still.
+// A root of f in [lo, hi], 0 < lo < hi, where f(lo) and f(hi) differ in sign.
+// A bracket spanning more than a factor of 4 is halved on a log scale, so that
+// a root near 1e-600 costs no more than one near 1; within it, regula falsi in
+// its Illinois form, which keeps shrinking both ends. No derivative is needed.
 template <class F>
-double PolishedRoot(F f, double lo, double hi)
+Wide RootBetween(F f, Wide lo, Wide hi)
 {
-    const double fLo = f(lo).first;
-    const double fHi = f(hi).first;
+    Wide fLo = f(lo);
+    Wide fHi = f(hi);
     if (fLo == 0)
         return lo;
     if (fHi == 0)
         return hi;
-    double negative = fLo < 0 ? lo : hi;  // where f < 0
-    double positive = fLo < 0 ? hi : lo;
-    double fNegative = fLo < 0 ? fLo : fHi;
-    double fPositive = fLo < 0 ? fHi : fLo;
-    double x = lo + (hi - lo) / 2;
-    double stepBefore = hi - lo;
-    double step = stepBefore;
-    for (int i = 0; i < kMaxPolishSteps; ++i) {
-        const auto [fx, slope] = f(x);
-        if (fx == 0)
-            return x;
-        if (fx < 0) {
-            negative = x;
-            fNegative = fx;
-        } else {
-            positive = x;
-            fPositive = fx;
-        }
-        const double left = std::fmin(negative, positive);
-        const double right = std::fmax(negative, positive);
-        const double newton = x - fx / slope;
-        double next = newton;
-        if (!(newton > left && newton < right) || std::fabs(2 * fx) > std::fabs(stepBefore * slope))
-            next = left + (right - left) / 2;
-        if (next == x || next == left || next == right)
+    if ((fLo < 0) == (fHi < 0))
+        return std::fabs(fLo) < std::fabs(fHi) ? lo : hi;
+    Wide weightLo = fLo;  // the values the secant uses, halved when an end stays put
+    Wide weightHi = fHi;
+    int kept = 0;  // −1: the last step moved lo, 1: hi
+    for (int i = 0; i < kMaxSteps && hi - lo > kFound * lo; ++i) {
+        Wide next = hi > 4 * lo ? std::sqrt(lo) * std::sqrt(hi)
+                                : hi - weightHi * ((hi - lo) / (weightHi - weightLo));
+        if (!(next > lo && next < hi))
+            next = lo + (hi - lo) / 2;
+        if (!(next > lo && next < hi))
             break;
-        stepBefore = step;
-        step = next - x;
-        x = next;
+        const Wide value = f(next);
+        if (value == 0)
+            return next;
+        if ((value < 0) == (fLo < 0)) {
+            lo = next;
+            fLo = weightLo = value;
+            if (kept == -1)
+                weightHi /= 2;
+            kept = -1;
+        } else {
+            hi = next;
+            fHi = weightHi = value;
+            if (kept == 1)
+                weightLo /= 2;
+            kept = 1;
+        }
     }
-    return std::fabs(fNegative) < std::fabs(fPositive) ? negative : positive;
+    return std::fabs(fLo) < std::fabs(fHi) ? lo : hi;
 }
 
-// 1/h² in x = g², and its slope: (1 + (1 − 1/x)/k)² + Q²(x − 1)²/x.
-std::pair<double, double> InverseGainSquared(double x, double k, double Q)
+// An x = g² in (1/(k+1), 1), held three ways so that none of them is found by
+// cancellation: x, y = 1 − x, and z = (k + 1)x − 1, which vanishes at fr2.
+struct Span {
+    Wide x, y, z;
+};
+
+// The lower half of the range by z, the upper by y: there each of the others
+// is a sum or a difference of numbers at least a factor of 2 apart.
+Span FromZ(Wide z, Wide k)
 {
-    // (x − 1)² / x as written overflows long before x does, and Q = 0 would make that a NaN.
-    const double l = 1 + (1 - 1 / x) / k;
-    return {l * l + Q * Q * (x - 1) * ((x - 1) / x), (2 * l / (k * x) + Q * Q * (x - 1) * ((x + 1) / x)) / x};
+    return {(1 + z) / (k + 1), (k - z) / (k + 1), z};
+}
+
+Span FromY(Wide y, Wide k)
+{
+    return {1 - y, y, k - (k + 1) * y};
+}
+
+// The positive axis in pieces, each walked by a parameter t that keeps x, y
+// and z free of cancellation: x up to half of fr2, −z up to fr2, z and then y
+// up to g = 1, −y up to x = 2, and x beyond.
+enum class By { X, LessZ, Z, Y, LessY };
+
+Span At(By by, Wide t, Wide k)
+{
+    switch (by) {
+    case By::X:
+        return {t, 1 - t, (k + 1) * t - 1};
+    case By::LessZ:
+        return {(1 - t) / (k + 1), (k + t) / (k + 1), -t};
+    case By::Z:
+        return FromZ(t, k);
+    case By::Y:
+        return FromY(t, k);
+    case By::LessY:
+        return {1 + t, -t, k + (k + 1) * t};
+    }
+    return {};
+}
+
+struct Piece {
+    By by;
+    Wide lower, upper;  // t at the piece's lower and upper x
+};
+
+struct Located {
+    int piece;  // into Pieces(k)
+    Wide t;
+    Span at;
+};
+
+constexpr int kPieces = 6;
+constexpr int kZPiece = 2;
+constexpr int kYPiece = 3;
+
+std::array<Piece, kPieces> Pieces(Wide k)
+{
+    const Wide inf = std::numeric_limits<Wide>::infinity();
+    return {{{By::X, 0, 1 / (2 * (k + 1))},
+             {By::LessZ, 0.5L, 0},
+             {By::Z, 0, k / 2},
+             {By::Y, k / (2 * (k + 1)), 0},
+             {By::LessY, 0, 1},
+             {By::X, 2, inf}}};
+}
+
+// A root of f over one piece's parameter between t0 and t1.
+template <class F>
+Wide RootOnPiece(F f, By by, Wide t0, Wide t1, Wide k)
+{
+    return RootBetween([&](Wide t) { return f(At(by, t, k)); }, std::fmax(std::fmin(t0, t1), kSmallest),
+                       std::fmax(t0, t1));
+}
+
+// The root of f over (1/(k+1), 1), where f is negative towards fr2 and
+// positive towards g = 1.
+template <class F>
+Located RootInRange(F f, Wide k)
+{
+    const Wide zMiddle = k / 2;
+    if (f(FromZ(zMiddle, k)) >= 0) {
+        const Wide z = RootOnPiece(f, By::Z, 0, zMiddle, k);
+        return {kZPiece, z, FromZ(z, k)};
+    }
+    const Wide y = RootOnPiece(f, By::Y, zMiddle / (k + 1), 0, k);
+    return {kYPiece, y, FromY(y, k)};
+}
+
+// 1/h² = l² + Q²(1 − x)²/x with l = 1 + (1 − 1/x)/k = z/(kx): a sum of squares.
+Wide InverseGainSquared(const Span& at, Wide k, Wide Q)
+{
+    const Wide l = at.z / (k * at.x);
+    return l * l + Q * Q * at.y * (at.y / at.x);
+}
+
+// Where dh/dg = 0: Q²k²x(1 − x)(1 + x) = 2z, the slope of 1/h² times k²x.
+std::optional<Located> PeakSpan(Wide k, Wide Q)
+{
+    const Wide qk2 = (Q * k) * (Q * k);
+    if (qk2 == 0)
+        return std::nullopt;
+    return RootInRange([&](const Span& at) { return 2 * at.z - qk2 * at.x * at.y * (1 + at.x); }, k);
+}
+
+// The zero-phase boundary at gain G: 1/x = 1 + k(1 − 1/G²), with 1 − 1/G²
+// written so that it neither cancels near G = 1 nor overflows for a large G.
+template <class T>
+T BoundaryInverseX(T gain, T k)
+{
+    return 1 + k * ((gain - 1) / gain) * ((gain + 1) / gain);
+}
+
+double ToDouble(Wide value)
+{
+    return static_cast<double>(value);
 }
 
 }  // namespace
 
+DesignInputFault DesignInputFaultOf(double k, double Q)
+{
+    if (!(std::isfinite(k) && k > 0))
+        return DesignInputFault::Ratio;
+    if (!std::isfinite(Q))
+        return DesignInputFault::Quality;
+    return DesignInputFault::None;
+}
+
+bool CanBeAnswered(double k, double Q)
+{
+    return DesignInputFaultOf(k, Q) == DesignInputFault::None;
+}
+
 std::optional<GainPoint> ExactPeak(double k, double Q)
 {
-    const double qk2 = Squared(Q * k);
-    if (qk2 == 0)
+    const Wide q = std::fabs(static_cast<Wide>(Q));
+    const std::optional<Located> peak = PeakSpan(k, q);
+    if (!peak)
         return std::nullopt;
-    // The slope of 1/h² times k²x: negative at 1/(k+1), 2k at 1; one root between.
-    const auto slope = [&](double x) {
-        return std::pair{qk2 * x * (x * x - 1) + 2 * ((k + 1) * x - 1), qk2 * (3 * x * x - 1) + 2 * (k + 1)};
-    };
-    const double g = std::sqrt(PolishedRoot(slope, 1 / (k + 1), 1.0));
-    return GainPoint{g, CalcResponse(g, k, Q)};
+    return GainPoint{ToDouble(std::sqrt(peak->at.x)), ToDouble(1 / std::sqrt(InverseGainSquared(peak->at, k, q)))};
 }
 
 double LowerResonanceG(double k)
@@ -103,49 +227,105 @@ double NoLoadGain(double k)
 
 GainPoint ZeroPhase(double k, double Q)
 {
-    const double a = Squared(Q * k);
-    const double b = 1 + k - a;
-    const double s = std::hypot(b, 2 * std::fabs(Q) * k);
-    // The form without cancellation, then Newton on the quadratic written
-    // without b, whose own rounding the closed form inherits near a = 1 + k.
-    double x = b >= 0 ? 2 / (b + s) : (s - b) / (2 * a);
-    for (int i = 0; i < 2; ++i)
-        x -= (a * x * (x - 1) + (1 + k) * x - 1) / (a * (2 * x - 1) + 1 + k);
-    const double g = std::sqrt(x);
-    // Without load the tank is a pure reactance: unbounded gain at fr2.
-    return {g, a == 0 ? kInfinity : CalcResponse(g, k, Q)};
+    const Wide kw = k;
+    const Wide q = std::fabs(static_cast<Wide>(Q));
+    const Wide a = (q * kw) * (q * kw);
+    // y = 1 − x is the small root of a y² − (a + 1 + k) y + k = 0, whose
+    // discriminant is (a − k)² + 2(a + k) + 1: no cancellation anywhere.
+    const Wide y = 2 * kw / (a + 1 + kw + std::sqrt((a - kw) * (a - kw) + 2 * (a + kw) + 1));
+    Wide x = 1 - y;
+    if (y > 0.5L) {
+        // x itself from its own quadratic, in the form without cancellation.
+        const Wide b = 1 + kw - a;
+        const Wide s = std::sqrt(b * b + 4 * a);
+        x = b >= 0 ? 2 / (b + s) : (s - b) / (2 * a);
+    }
+    // There 1/h² = l = Q²k(1 − x). Without load the tank is a pure reactance:
+    // unbounded gain at fr2.
+    const double gain = a == 0 ? kInfinity : ToDouble(1 / std::sqrt(q * q * kw * y));
+    return {ToDouble(std::sqrt(x)), gain};
+}
+
+double BoundaryGainAt(double g, double k)
+{
+    if (g >= 1)
+        return 0;
+    if (g <= LowerResonanceG(k))
+        return kInfinity;
+    return 1 / std::sqrt(1 + (1 - 1 / (g * g)) / k);
+}
+
+double BoundaryGOf(double gain, double k)
+{
+    if (gain <= 1)
+        return 1;
+    return 1 / std::sqrt(BoundaryInverseX(gain, k));
 }
 
 GainCrossings CrossingsOf(double k, double Q, double G)
 {
-    const double target = 1 / (G * G);
-    const std::optional<GainPoint> peak = ExactPeak(k, Q);
-    // 1/h² falls to its minimum here and rises beyond: one root on each side.
-    const double xSplit = peak ? Squared(peak->g) : 1 / (k + 1);
-    const auto excess = [&](double x) {
-        const auto [value, slope] = InverseGainSquared(x, k, Q);
-        return std::pair{value - target, slope};
+    const Wide kw = k;
+    const Wide q = std::fabs(static_cast<Wide>(Q));
+    const Wide Gw = G;
+    const Wide target = 1 / (Gw * Gw);
+    const Wide targetLessOne = (1 - Gw) * (1 + Gw) / (Gw * Gw);
+    // 1/h² − 1/G². For a small 1/G², as it is; otherwise with l² taken apart
+    // from 1, so that near g = 1 and G = 1, where both are close to 1, the
+    // difference does not cancel.
+    const auto excess = [&](const Span& at) {
+        const Wide kx = kw * at.x;
+        const Wide m2 = q * q * at.y * (at.y / at.x);
+        if (target < 0.5L) {
+            const Wide l = at.z / kx;
+            return l * l + m2 - target;
+        }
+        const Wide lLessOne = -at.y / kx;
+        return lLessOne * (lLessOne + 2) + m2 - targetLessOne;
     };
-    const double atSplit = excess(xSplit).first;
+    // 1/h² falls to its minimum at the peak and rises beyond: one root on each side.
+    const std::array<Piece, kPieces> pieces = Pieces(kw);
+    const Located split = PeakSpan(kw, q).value_or(Located{kZPiece, 0, FromZ(0, kw)});
+    const Wide atSplit = excess(split.at);
     GainCrossings crossings;
     if (atSplit > kTangency * target)
         return crossings;
     crossings.reachable = true;
     if (atSplit >= -kTangency * target) {
-        crossings.belowPeakG = crossings.abovePeakG = std::sqrt(xSplit);
+        crossings.belowPeakG = crossings.abovePeakG = ToDouble(std::sqrt(split.at.x));
         return crossings;
     }
-    // 1/h² grows as 1/(k²x²) towards 0: halving finds a bracket.
-    double lo = xSplit / 2;
-    while (excess(lo).first <= 0)
-        lo /= 2;
-    crossings.belowPeakG = std::sqrt(PolishedRoot(excess, lo, xSplit));
-    // It grows as Q²x above; without load it only nears (1 + 1/k)².
-    double hi = xSplit * 2;
-    while (!(excess(hi).first > 0) && std::isfinite(hi))
+    const auto g = [&](By by, Wide t) { return ToDouble(std::sqrt(At(by, t, kw).x)); };
+    // Below: the first piece down from the peak whose lower end is above G
+    // holds the root. 1/h² grows as 1/(kx)² towards 0: halving finds a bracket
+    // in the last piece.
+    for (int i = split.piece; i > 0 && !crossings.belowPeakG; --i) {
+        const Piece& piece = pieces[i];
+        const Wide from = i == split.piece ? split.t : piece.upper;
+        if (excess(At(piece.by, piece.lower, kw)) > 0)
+            crossings.belowPeakG = g(piece.by, RootOnPiece(excess, piece.by, piece.lower, from, kw));
+    }
+    if (!crossings.belowPeakG) {
+        Wide lo = pieces[0].upper;
+        while (excess(At(By::X, lo, kw)) <= 0 && lo > kSmallest)
+            lo /= 2;
+        crossings.belowPeakG =
+            g(By::X, RootOnPiece(excess, By::X, lo, std::fmin(2 * lo, pieces[0].upper), kw));
+    }
+    // Above: the same upwards. 1/h² grows as Q²x; without load it only nears
+    // (1 + 1/k)², the no-load gain's.
+    for (int i = split.piece; i < kPieces - 1 && !crossings.abovePeakG; ++i) {
+        const Piece& piece = pieces[i];
+        const Wide from = i == split.piece ? split.t : piece.lower;
+        if (excess(At(piece.by, piece.upper, kw)) > 0)
+            crossings.abovePeakG = g(piece.by, RootOnPiece(excess, piece.by, from, piece.upper, kw));
+    }
+    if (crossings.abovePeakG || (q == 0 && Gw * (kw + 1) <= kw))
+        return crossings;
+    Wide hi = 2 * pieces[kPieces - 1].lower;
+    while (!(excess(At(By::X, hi, kw)) > 0) && std::isfinite(hi))
         hi *= 2;
     if (std::isfinite(hi))
-        crossings.abovePeakG = std::sqrt(PolishedRoot(excess, xSplit, hi));
+        crossings.abovePeakG = g(By::X, RootOnPiece(excess, By::X, hi / 2, hi, kw));
     return crossings;
 }
 
@@ -153,29 +333,36 @@ double LargestQByPeak(double k, double G)
 {
     if (!(G > 1))
         return kInfinity;
-    // Walk the peak itself: at a peak x in (1/(k+1), 1) its Q is
-    // sqrt(2l/(k(1 − x²))), l = 1 + (1 − 1/x)/k, and 1/h² = l² + 2lr/(kx)
-    // with r = (1 − x)/(1 + x). That rises from 0 to 1 as Q grows from 0 to ∞.
-    const double target = 1 / (G * G);
-    const auto excess = [&](double x) {
-        const double l = 1 + (1 - 1 / x) / k;
-        const double dl = 1 / (k * x * x);
-        const double r = (1 - x) / (1 + x);
-        const double dr = -2 / Squared(1 + x);
-        const double value = l * l + 2 * l * r / (k * x) - target;
-        const double slope = 2 * l * dl + 2 * (dl * r + l * dr - l * r / x) / (k * x);
-        return std::pair{value, slope};
+    // Walk the peaks themselves: at a peak x its Q² is 2l/(k(1 − x)(1 + x)),
+    // and 1/h² = l² + 2lr/(kx) with r = (1 − x)/(1 + x). That rises from 0 at
+    // fr2 to 1 at g = 1 as Q grows from 0 to ∞. Near 1 it is compared as its
+    // difference from 1, −(y/kx)(y/kx + x(1 + l))/(1 + x), which does not cancel.
+    const Wide kw = k;
+    const Wide Gw = G;
+    const bool nearOne = Gw * Gw <= 2;
+    const Wide target = 1 / (Gw * Gw);
+    const Wide oneLessTarget = ((Gw - 1) / Gw) * ((Gw + 1) / Gw);
+    const auto excess = [&](const Span& at) {
+        const Wide kx = kw * at.x;
+        const Wide l = at.z / kx;
+        if (nearOne) {
+            const Wide u = at.y / kx;
+            return oneLessTarget - u * (u + at.x * (1 + l)) / (1 + at.x);
+        }
+        return l * (l + 2 * at.y / ((1 + at.x) * kx)) - target;
     };
-    const double x = PolishedRoot(excess, 1 / (k + 1), 1.0);
-    const double l = 1 + (1 - 1 / x) / k;
-    return std::sqrt(2 * l / (k * (1 - x) * (1 + x)));
+    const Span at = RootInRange(excess, kw).at;
+    const Wide l = at.z / (kw * at.x);
+    return ToDouble(std::sqrt(2 * l / (kw * at.y * (1 + at.x))));
 }
 
 double LargestQByZeroPhase(double k, double G)
 {
     if (!(G > 1))
         return kInfinity;
-    // At the zero-phase point 1/h² = 1 + (1 − 1/x)/k; G fixes x, and x the Q.
-    const double g2 = G * G;
-    return std::sqrt(k + g2 / ((G - 1) * (G + 1))) / (k * G);
+    // G on the boundary fixes x, and x the Q: Q²k² = ((k + 1)x − 1)/(x(1 − x)),
+    // which with 1/x from the boundary is k²(1/x)/(G² − 1).
+    const Wide kw = k;
+    const Wide Gw = G;
+    return ToDouble(std::sqrt(BoundaryInverseX(Gw, kw) / ((Gw - 1) * (Gw + 1))) / kw);
 }

@@ -5,12 +5,20 @@
 // Exact answers on the same first-harmonic gain h(g) the chart samples, over
 // every g > 0. With x = g² the questions are low-order polynomials in x; each
 // root is bracketed where it provably lies and polished to full double
-// precision. All of them need k = Lm/Lr > 0 and finite; Q counts by its
-// absolute value and must be finite.
+// precision, in a wider type and in forms that neither overflow nor cancel, so
+// that every finite k > 0, finite Q and G > 0 is answered. An answer itself
+// can lie beyond a double: it then comes back infinite or 0. Q counts by its
+// absolute value.
+
+// Whether the answers hold: a real tank has a positive finite ratio Lm/Lr and
+// a finite quality factor. The chart draws anything.
+enum class DesignInputFault { None, Ratio, Quality };
+DesignInputFault DesignInputFaultOf(double k, double Q);
+bool CanBeAnswered(double k, double Q);
 
 struct GainPoint {
     double g;
-    double gain;  // h(g), as CalcResponse gives it
+    double gain;  // h(g)
 };
 
 // The curve's true maximum: the one positive root of
@@ -28,6 +36,13 @@ double NoLoadGain(double k);
 // Q²k²x² + (1 + k − Q²k²)x − 1 = 0. Below it the tank is capacitive (no ZVS).
 // For Q = 0 it is fr2, with an infinite gain.
 GainPoint ZeroPhase(double k, double Q);
+
+// The zero-phase boundary over every Q: where some Q's input turns resistive
+// at g, 1/h² = 1 + (1 − 1/g²)/k. It runs from infinity at fr2 down to 1 at
+// g = 1; everything below it, and below fr2, is capacitive. Its gain at g (0
+// from g = 1 on), and the g at which it has a gain (1 for a gain up to 1).
+double BoundaryGainAt(double g, double k);
+double BoundaryGOf(double gain, double k);
 
 // Where the gain equals G > 0: one frequency below the peak and one above,
 // both the peak's at tangency, none when G is above the peak. For Q = 0 the

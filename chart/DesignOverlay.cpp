@@ -53,27 +53,6 @@ bool OnScale(double g)
     return g >= kSweepStart && g <= kSweepEnd;
 }
 
-// Where some Q's input turns resistive at g, its gain is 1/sqrt(1 + (1 − 1/g²)/k):
-// the boundary runs from infinity at fr2 down to 1 at g = 1. Below it (and
-// everywhere below fr2) the tank is capacitive.
-double BoundaryGainFor(double g, double k)
-{
-    if (g >= 1)
-        return 0;
-    if (g <= LowerResonanceG(k))
-        return std::numeric_limits<double>::infinity();
-    return 1 / std::sqrt(1 + (1 - 1 / (g * g)) / k);
-}
-
-// The inverse: the g at which the boundary has this gain (1 for a gain up to 1,
-// where everything below Fr is capacitive).
-double BoundaryGFor(double gain, double k)
-{
-    if (gain <= 1)
-        return 1;
-    return 1 / std::sqrt(1 + k * (1 - 1 / (gain * gain)));
-}
-
 void DrawPolyline(Surface& dc, const std::vector<Point>& points)
 {
     dc.Polyline(points.data(), static_cast<int>(points.size()));
@@ -126,7 +105,7 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     for (std::size_t i = 0; i < members.size(); ++i) {
         const auto [ki, Qi] = members[i];
         Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}};
-        const bool answerable = std::isfinite(ki) && ki > 0 && std::isfinite(Qi);
+        const bool answerable = CanBeAnswered(ki, Qi);
         if (answerable) {
             curve.peak = ExactPeak(ki, Qi);
             for (const double G : overlays.gains)
@@ -146,7 +125,7 @@ int DesignOverlay::Units() const
     for (const Curve& curve : m_curves)
         units = std::max(units, curve.sweep.nUnits);
     for (const double G : m_overlays.gains)
-        units = std::max(units, G < kMaxUnits - 1 ? static_cast<int>(G) + 1 : kMaxUnits);
+        units = std::max(units, AmplitudeUnits(G));
     return units;
 }
 
@@ -164,7 +143,7 @@ double DesignOverlay::BoundaryG(double gain) const
 {
     double g = 0;
     for (const double k : m_ratios)
-        g = std::max(g, BoundaryGFor(gain, k));
+        g = std::max(g, BoundaryGOf(gain, k));
     return g;
 }
 
@@ -192,11 +171,11 @@ void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const G
     const double topGain = at.H / (2.0 * at.step);
     for (const double k : m_ratios) {
         // From where the boundary enters the scale at its top down to (1, 1).
-        const double gTop = std::max(BoundaryGFor(topGain, k), kSweepStart);
-        std::vector<Point> points{{FreqToX(gTop), at.Y(BoundaryGainFor(gTop, k))}};
+        const double gTop = std::max(BoundaryGOf(topGain, k), kSweepStart);
+        std::vector<Point> points{{FreqToX(gTop), at.Y(BoundaryGainAt(gTop, k))}};
         for (std::size_t j = 0; j < m_grid.size() && m_grid[j] < 1; ++j) {
             if (m_grid[j] > gTop)
-                AppendPoint(points, {m_gridX[j], at.Y(BoundaryGainFor(m_grid[j], k))});
+                AppendPoint(points, {m_gridX[j], at.Y(BoundaryGainAt(m_grid[j], k))});
         }
         AppendPoint(points, {kX1, at.Y(1)});
         DrawPolyline(dc, points);
@@ -300,7 +279,7 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
         top -= h + kRowGap;
     };
     for (Curve& curve : m_curves) {
-        const bool real = std::isfinite(curve.k) && curve.k > 0 && std::isfinite(curve.Q);
+        const bool real = CanBeAnswered(curve.k, curve.Q);
         row(&curve.pen, curve.name + (curve.peak ? ": peak " + FormatFixed(curve.peak->gain, 3) + " at "
                                                        + FrequencyText(curve.peak->g)
                                       : real     ? std::string(": no load, unbounded at fr2")

@@ -2,18 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-int UnitsFor(double response)
-{
-    // Written so that infinity and anything past the range of int land on the cap.
-    if (!(response < kMaxUnits - 1))
-        return kMaxUnits;
-    return static_cast<int>(response) + 1;
-}
-
-}  // namespace
-
 double CalcResponse(double g, double k, double Q)
 {
     // Each step rounds on its own and in this order: charts must match bit for bit.
@@ -21,6 +9,14 @@ double CalcResponse(double g, double k, double Q)
     const double l = (1 - a / g) / k + 1;
     const double m = (g - a) * Q;
     return 1 / std::sqrt(l * l + m * m);
+}
+
+int AmplitudeUnits(double response)
+{
+    // Written so that infinity and anything past the range of int land on the cap.
+    if (!(response < kMaxUnits - 1))
+        return kMaxUnits;
+    return static_cast<int>(response) + 1;
 }
 
 ResponseSweep SweepResponse(double k, double Q)
@@ -46,7 +42,7 @@ ResponseSweep SweepResponse(double k, double Q)
     }
     sweep.bPeakFound = found;
     // Without a peak the scale still has to hold the curve's finite part.
-    sweep.nUnits = UnitsFor(found ? sweep.dPeakResponse : highestFinite);
+    sweep.nUnits = AmplitudeUnits(found ? sweep.dPeakResponse : highestFinite);
     return sweep;
 }
 

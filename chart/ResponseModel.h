@@ -24,6 +24,8 @@ inline constexpr int kMaxUnits = 10;
 
 // k = Lm/Lr, Q = quality factor of the circuit.
 double CalcResponse(double g, double k, double Q);
+// The amplitude units a vertical scale needs to show this response, 1 to kMaxUnits.
+int AmplitudeUnits(double response);
 ResponseSweep SweepResponse(double k, double Q);
 
 // Horizontal chart position of g: 1000 logical units per decade, g = 0.1 at 0.

@@ -36,16 +36,28 @@ ComponentAnswers ResolveComponents(const ComponentValues& v, bool ratioGiven, bo
     if (load && qualityGiven)
         return fail("the load gives the quality factor; leave out --quality and --params");
 
+    // In a wider type: a product or quotient of two doubles can leave a
+    // double's range while the answer it leads to does not.
+    using Wide = long double;
+    const Wide pi = std::numbers::pi_v<Wide>;
     if (v.fr)
         answers.frHz = *v.fr;
-    if (v.lr && v.cr)
-        answers.frHz = 1 / (2 * std::numbers::pi * std::sqrt(*v.lr * *v.cr));
-    if (v.lm)
-        answers.ratio = *v.lm / *v.lr;
+    if (v.lr && v.cr) {
+        answers.frHz = static_cast<double>(1 / (2 * pi * std::sqrt(static_cast<Wide>(*v.lr) * *v.cr)));
+        if (!std::isnormal(*answers.frHz))
+            return fail("--lr and --cr give a resonant frequency beyond the range of a double");
+    }
+    if (v.lm) {
+        answers.ratio = static_cast<double>(static_cast<Wide>(*v.lm) / *v.lr);
+        if (!std::isnormal(*answers.ratio))
+            return fail("--lm and --lr give a ratio Lm/Lr beyond the range of a double");
+    }
     if (load) {
         // The first harmonic of a rectified square wave sees 8/π² of the load, times N².
-        const double rac = v.rac ? *v.rac : 8 * *v.n * *v.n * *v.rload / (std::numbers::pi * std::numbers::pi);
-        answers.quality = std::sqrt(*v.lr / *v.cr) / rac;
+        const Wide rac = v.rac ? static_cast<Wide>(*v.rac) : 8 * static_cast<Wide>(*v.n) * *v.n * *v.rload / (pi * pi);
+        answers.quality = static_cast<double>(std::sqrt(static_cast<Wide>(*v.lr) / *v.cr) / rac);
+        if (!std::isnormal(*answers.quality))
+            return fail("the components give a quality factor beyond the range of a double");
     }
     return answers;
 }

@@ -7,13 +7,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The version of the document's shape, not of the program.
-constexpr const char* kShapeVersion = "1.1";
+constexpr const char* kShapeVersion = "1.2";
 
-void PutFrequency(Json& object, const std::string& prefix, double g, const std::optional<double>& frHz)
+// Every g has its frequency in hertz beside it, null where either is not known.
+void PutFrequency(Json& object, const std::string& prefix, const std::optional<double>& g,
+                  const std::optional<double>& frHz)
 {
-    object[prefix + "g"] = g;
-    if (frHz)
-        object[prefix + "f_hz"] = g * *frHz;
+    object[prefix + "g"] = g ? Json(*g) : Json(nullptr);
+    object[prefix + "f_hz"] = g && frHz ? Json(*g * *frHz) : Json(nullptr);
 }
 
 Json PointJson(const GainPoint& point, const std::optional<double>& frHz)
@@ -21,8 +22,7 @@ Json PointJson(const GainPoint& point, const std::optional<double>& frHz)
     Json object;
     object["g"] = point.g;
     object["gain"] = point.gain;
-    if (frHz)
-        object["f_hz"] = point.g * *frHz;
+    object["f_hz"] = frHz ? Json(point.g * *frHz) : Json(nullptr);
     return object;
 }
 
@@ -42,12 +42,8 @@ Json GainJson(const GainAnswer& answer, const std::optional<double>& frHz)
     object["gain"] = answer.gain;
     object["reachable"] = answer.crossings.reachable;
     if (answer.crossings.reachable) {
-        if (answer.crossings.belowPeakG)
-            PutFrequency(object, "below_peak_", *answer.crossings.belowPeakG, frHz);
-        if (answer.crossings.abovePeakG)
-            PutFrequency(object, "above_peak_", *answer.crossings.abovePeakG, frHz);
-        else
-            object["above_peak_g"] = nullptr;
+        PutFrequency(object, "below_peak_", answer.crossings.belowPeakG, frHz);
+        PutFrequency(object, "above_peak_", answer.crossings.abovePeakG, frHz);
         object["zvs"] = answer.zvs ? Json(*answer.zvs) : Json(nullptr);
     }
     object["below_no_load"] = answer.belowNoLoad;

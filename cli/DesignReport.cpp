@@ -2,6 +2,55 @@
 
 #include <cmath>
 
+#include "platform/NumberFormat.h"
+
+namespace {
+
+// Every answer is a positive number; one that is infinite or 0 (or has lost
+// digits below the normal range) lies beyond what a double holds.
+bool Holds(double value)
+{
+    return std::isnormal(value);
+}
+
+// The name of the first answer a double cannot hold, or empty.
+std::string AnswerBeyondRange(const CurveDesign& curve, const std::optional<double>& frHz)
+{
+    std::string beyond;
+    const auto check = [&](double value, const std::string& name) {
+        if (beyond.empty() && !Holds(value))
+            beyond = name;
+    };
+    const auto checkG = [&](double g, const std::string& name) {
+        check(g, name);
+        if (frHz)
+            check(g * *frHz, name + " in hertz");
+    };
+    if (curve.peak) {
+        checkG(curve.peak->g, "the peak's g");
+        check(curve.peak->gain, "the peak gain");
+    }
+    checkG(curve.fr2G, "fr2");
+    check(curve.noLoadGain, "the no-load gain");
+    checkG(curve.zeroPhase.g, "the zero-phase g");
+    if (curve.peak)
+        check(curve.zeroPhase.gain, "the zero-phase gain");
+    for (const GainAnswer& answer : curve.gains) {
+        const std::string gain = platform::FormatShortest(answer.gain);
+        if (answer.crossings.belowPeakG)
+            checkG(*answer.crossings.belowPeakG, "the g below the peak for gain " + gain);
+        if (answer.crossings.abovePeakG)
+            checkG(*answer.crossings.abovePeakG, "the g above the peak for gain " + gain);
+    }
+    for (const LargestQ& q : curve.largestQ) {
+        check(q.byPeak, "the largest Q for gain " + platform::FormatShortest(q.gain));
+        check(q.byZeroPhase, "the largest Q with ZVS for gain " + platform::FormatShortest(q.gain));
+    }
+    return beyond;
+}
+
+}  // namespace
+
 CurveDesign DesignCurve(const std::string& ratioText, const std::string& qualityText, double k, double Q,
                         const ResponseSweep& sweep, const std::vector<double>& gains)
 {
@@ -16,4 +65,24 @@ CurveDesign DesignCurve(const std::string& ratioText, const std::string& quality
             curve.largestQ.push_back({G, LargestQByPeak(k, G), LargestQByZeroPhase(k, G)});
     }
     return curve;
+}
+
+std::string DesignInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q,
+                             const std::vector<double>& gains, const std::optional<double>& frHz)
+{
+    switch (DesignInputFaultOf(k, Q)) {
+    case DesignInputFault::Ratio:
+        return "the ratio \"" + ratioText + "\" is " + platform::FormatExact(k)
+            + "; design answers need a positive finite Lm/Lr";
+    case DesignInputFault::Quality:
+        return "the quality \"" + qualityText + "\" is " + platform::FormatExact(Q)
+            + "; design answers need a finite quality factor";
+    case DesignInputFault::None:
+        break;
+    }
+    const std::string beyond = AnswerBeyondRange(DesignCurve(ratioText, qualityText, k, Q, {}, gains), frHz);
+    if (beyond.empty())
+        return {};
+    return "for the ratio \"" + ratioText + "\" and the quality \"" + qualityText + "\", " + beyond
+        + " lies beyond the range of a double (about 2.2e-308 to 1.8e308); design answers need every answer within it";
 }

@@ -41,7 +41,13 @@ struct DesignReport {
     std::vector<CurveDesign> curves;
 };
 
-// k > 0 and finite, Q finite (the caller refuses anything else); sweep is
-// SweepResponse(k, Q), which the caller has already made for its other outputs.
+// k and Q such that CanBeAnswered (DesignInputError refuses anything else);
+// sweep is SweepResponse(k, Q), which the caller has already made for its other outputs.
 CurveDesign DesignCurve(const std::string& ratioText, const std::string& qualityText, double k, double Q,
                         const ResponseSweep& sweep, const std::vector<double>& gains);
+
+// Why one curve's design answers cannot be given, as one line, or empty: a
+// ratio or quality no real tank has, or an answer (a frequency in hertz too)
+// beyond the range of a double. Every other input is answered.
+std::string DesignInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q,
+                             const std::vector<double>& gains, const std::optional<double>& frHz);

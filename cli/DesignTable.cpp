@@ -1,5 +1,10 @@
 #include "cli/DesignTable.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include "chart/HertzText.h"
 #include "platform/NumberFormat.h"
 
@@ -9,8 +14,16 @@ using platform::FormatShortest;
 namespace {
 
 constexpr std::size_t kLabelWidth = 22;
-constexpr int kDecimals = 11;  // an exact answer, to the digits a reader can still compare
+// An exact answer, to the digits a reader can still compare: 12 digits in
+// all, the units digit counted even when it is 0 (0.49278771554, 1.38753684321,
+// 25001.2499887), or 12 significant digits with an exponent outside
+// kFixedFrom to 1e12.
+constexpr int kExactDigits = 12;
+constexpr double kFixedFrom = 1e-3;
 constexpr int kHertzDigits = 9;
+// A rounded figure in fixed form shows at least this many significant digits
+// and at most kExactDigits, or it is written with an exponent.
+constexpr int kLeastDigits = 3;
 
 std::string Row(const std::string& label, const std::string& text)
 {
@@ -20,9 +33,37 @@ std::string Row(const std::string& label, const std::string& text)
 }
 
 
+std::string Scientific(double value, int decimals)
+{
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    return std::string(buffer, result.ptr);
+}
+
 std::string Exact(double value)
 {
-    return FormatFixed(value, kDecimals);
+    if (value == 0 || !std::isfinite(value))
+        return FormatShortest(value);
+    const std::string scientific = Scientific(value, kExactDigits - 1);
+    // The exponent after rounding, so that 9.9999999999996 counts as 10.
+    const int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
+    if (std::fabs(value) < kFixedFrom || exponent >= kExactDigits)
+        return scientific;
+    return FormatFixed(value, kExactDigits - 1 - std::max(exponent, 0));
+}
+
+// A figure rounded to a few decimals, as the chart writes it, unless that
+// would show fewer than kLeastDigits significant digits or more than
+// kExactDigits: then the same number of digits after the first, with an exponent.
+std::string Rounded(double value, int decimals)
+{
+    const double magnitude = std::fabs(value);
+    if (value == 0 || !std::isfinite(value))
+        return FormatShortest(value);
+    if (magnitude >= std::pow(10.0, kLeastDigits - 1 - decimals) && magnitude < std::pow(10.0, kExactDigits - decimals))
+        return FormatFixed(value, decimals);
+    return Scientific(value, decimals);
 }
 
 std::string WithHertz(double g, const std::optional<double>& frHz)
@@ -37,14 +78,14 @@ std::string GainRow(const GainAnswer& answer, const CurveDesign& curve, const st
 {
     const GainCrossings& crossings = answer.crossings;
     if (!crossings.reachable)
-        return curve.peak ? "unreachable: the peak is " + FormatFixed(curve.peak->gain, 3) : "unreachable";
+        return curve.peak ? "unreachable: the peak is " + Rounded(curve.peak->gain, 3) : "unreachable";
     std::string text = WithHertz(*crossings.belowPeakG, frHz) + " below the peak, ";
     if (crossings.abovePeakG)
         text += WithHertz(*crossings.abovePeakG, frHz) + " above it, " + (*answer.zvs ? "with ZVS" : "without ZVS");
     else
         text += "none above it";
     if (answer.belowNoLoad)
-        text += "; below the no-load gain " + FormatFixed(curve.noLoadGain, 3) + ", out of reach at light load";
+        text += "; below the no-load gain " + Rounded(curve.noLoadGain, 3) + ", out of reach at light load";
     return text;
 }
 
@@ -60,14 +101,17 @@ std::string DesignTable(const DesignReport& report)
         out += Row("quality Q", FormatShortest(curve.quality));
         const ResponseSweep& sweep = curve.sweep;
         out += Row("sampled peak", sweep.bPeakFound ? "Fmin = " + FormatFixed(sweep.dPeakFreq, 3) + "Fr, gain "
-                                                          + FormatFixed(sweep.dPeakResponse, 6) + ", "
+                                                          + Rounded(sweep.dPeakResponse, 6) + ", "
                                                           + std::to_string(sweep.nUnits) + " units on the chart"
                                                     : "none on the chart");
         out += Row("peak", curve.peak ? "gain " + Exact(curve.peak->gain) + " at " + WithHertz(curve.peak->g, report.frHz)
                                       : "unbounded at fr2 (no load)");
         out += Row("lower resonance fr2", WithHertz(curve.fr2G, report.frHz));
         out += Row("no-load gain", Exact(curve.noLoadGain));
-        out += Row("zero phase", WithHertz(curve.zeroPhase.g, report.frHz) + ", gain " + Exact(curve.zeroPhase.gain)
+        // Without load the zero-phase point is fr2, where the gain is unbounded.
+        const std::string zeroPhaseGain =
+            std::isfinite(curve.zeroPhase.gain) ? Exact(curve.zeroPhase.gain) : std::string("unbounded");
+        out += Row("zero phase", WithHertz(curve.zeroPhase.g, report.frHz) + ", gain " + zeroPhaseGain
                                      + "; capacitive below (no ZVS)");
         for (const GainAnswer& answer : curve.gains)
             out += Row("gain " + FormatShortest(answer.gain), GainRow(answer, curve, report.frHz));

@@ -37,18 +37,6 @@ std::pair<double, double> TextNumbers(std::string ratio, std::string quality)
     return {ParameterToNumber(ratio), ParameterToNumber(quality)};
 }
 
-// The answers hold only for a real tank; the chart draws anything.
-std::string DesignInputError(const std::string& ratio, const std::string& quality, double k, double Q)
-{
-    if (!(std::isfinite(k) && k > 0))
-        return "the ratio \"" + ratio + "\" is " + platform::FormatExact(k)
-            + "; design answers need a positive finite Lm/Lr";
-    if (!std::isfinite(Q))
-        return "the quality \"" + quality + "\" is " + platform::FormatExact(Q)
-            + "; design answers need a finite quality factor";
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -103,8 +91,8 @@ int main(int argc, char** argv)
     const bool answers = options.design || options.jsonPath;
     if (answers) {
         for (std::size_t i = 0; i < members.size(); ++i) {
-            const std::string inputError =
-                DesignInputError(members[i].first, members[i].second, numbers[i].first, numbers[i].second);
+            const std::string inputError = DesignInputError(members[i].first, members[i].second, numbers[i].first,
+                                                            numbers[i].second, options.gains, components.frHz);
             if (!inputError.empty())
                 return Fail(kUsageError, inputError);
         }

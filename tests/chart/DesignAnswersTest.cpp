@@ -83,7 +83,8 @@ TEST(DesignAnswers, SolverAnswersHoldOnTheCurveItself)
         const std::optional<GainPoint> peak = ExactPeak(c.k, c.Q);
         ASSERT_TRUE(peak);
         const double fr2 = LowerResonanceG(c.k);
-        EXPECT_EQ(peak->gain, CalcResponse(peak->g, c.k, Q));
+        // CalcResponse rounds each step in double; near fr2 its l cancels.
+        EXPECT_NEAR(peak->gain, CalcResponse(peak->g, c.k, Q), 1e-13 * peak->gain);
         EXPECT_TRUE(peak->g > fr2 && peak->g < 1) << peak->g;
         ExpectSignChangeAt([&](double g) { return GainSlopeSign(g, c.k, Q); }, peak->g, "dh/dg");
         if (!std::isnan(c.peakGain)) {
@@ -174,6 +175,162 @@ TEST(DesignAnswers, LargestQRoundTrips)
     EXPECT_NEAR(LargestQByZeroPhase(6, 1.15), 0.46060, 5e-6);
     EXPECT_EQ(LargestQByPeak(5, 1), std::numeric_limits<double>::infinity());
     EXPECT_EQ(LargestQByZeroPhase(5, 0.9), std::numeric_limits<double>::infinity());
+}
+
+// A reference wider and more precise than the solver's own type: the
+// textbook formulas, evaluated at the reported doubles.
+#if defined(__SIZEOF_FLOAT128__)
+using Quad = __float128;
+#else
+using Quad = long double;
+#endif
+
+constexpr Quad kUlps = 4 * Quad(std::numeric_limits<double>::epsilon());
+
+// 1/h² at g, with x − 1 exact so that l = 1 + (x − 1)/(kx) keeps its digits.
+Quad InverseGainSquared(Quad g, double k, double Q)
+{
+    const Quad x = g * g;
+    const Quad l = 1 + (x - 1) / (k * x);
+    return l * l + Quad(Q) * Q * (x - 1) * (x - 1) / x;
+}
+
+// The sign of d(1/h²)/dx, times kx².
+Quad PeakSlope(Quad g, double k, double Q)
+{
+    const Quad x = g * g;
+    return 2 * (1 + (x - 1) / (k * x)) + Quad(Q) * Q * k * (x - 1) * (x + 1);
+}
+
+// Im(Zin) over sqrt(Lr/Cr): j(g − 1/g) in series with jkg parallel to 1/Q.
+Quad Reactance(Quad g, double k, double Q)
+{
+    return g - 1 / g + k * g / (1 + Quad(Q) * Q * k * k * g * g);
+}
+
+// f vanishes or changes sign within a few ulps of g: between g and a
+// neighbour, so that two roots closer than that still count.
+template <class F>
+bool RootNear(F f, double g)
+{
+    const Quad values[] = {f(g * (1 - kUlps)), f(Quad(g)), f(g * (1 + kUlps))};
+    for (int i = 0; i < 2; ++i) {
+        if (!(values[i] > 0 && values[i + 1] > 0) && !(values[i] < 0 && values[i + 1] < 0))
+            return true;
+    }
+    return false;
+}
+
+// A gain's residual h(g)²/G² − 1 vanishes near g, or is as small as the
+// roundings of a double leave it where the curve is flat.
+template <class F>
+bool GainNear(F residual, double g)
+{
+    return RootNear(residual, g) || std::fabs(static_cast<double>(residual(Quad(g)))) <= 16 * std::numeric_limits<double>::epsilon();
+}
+
+// 1/h² at the peak, by bisection on its slope in x: for peaks that 113 bits
+// tell apart from fr2 and from g = 1.
+Quad PeakInverseGainSquared(double k, double Q)
+{
+    Quad lo = 1 / (1 + Quad(k));
+    Quad hi = 1;
+    for (int i = 0; i < 400; ++i) {
+        const Quad x = (lo + hi) / 2;
+        (2 * (1 + (x - 1) / (k * x)) + Quad(Q) * Q * k * (x - 1) * (x + 1) < 0 ? lo : hi) = x;
+    }
+    const Quad x = (lo + hi) / 2;
+    const Quad l = 1 + (x - 1) / (k * x);
+    return l * l + Quad(Q) * Q * (x - 1) * (x - 1) / x;
+}
+
+struct ExtremeCase {
+    const char* name;
+    double k, Q, G;
+    bool reachable;
+    bool above;
+    double peakGain;  // at light load sqrt(1 + k)/(Qk), to O(Q²k²); NaN: by bisection
+    // The peak is narrower than a double's step in g: h at a double g cannot
+    // show a gain near it, and light load gives the largest Q too, (1 + k)/(kG)².
+    bool narrow;
+};
+
+// Inputs far outside a designer's range: every answer a double, and each
+// holds on the textbook curve.
+TEST(DesignAnswers, ExtremeInputsHoldOnAWiderReference)
+{
+    constexpr double kBisect = kNan;
+    const ExtremeCase cases[] = {
+        {"G far below the curve", 5, 0.4, 1e-300, true, true, kBisect, false},
+        {"Q·k beyond 1e154", 5, 1e200, 1.2, false, false, kBisect, false},
+        {"Q·k beyond 1e154, G below 1", 5, 1e200, 0.9, true, true, kBisect, false},
+        {"k 1e200", 1e200, 0.5, 0.9, true, true, kBisect, false},
+        {"k 1e-15", 1e-15, 0.5, 1e10, true, true, std::sqrt(1 + 1e-15) / (0.5 * 1e-15), true},
+        {"k 1e-4, Q 1e-6", 1e-4, 1e-6, 1e9, true, true, std::sqrt(1 + 1e-4) / (1e-6 * 1e-4), true},
+        {"Q 1e-200", 5, 1e-200, 1e100, true, true, std::sqrt(6.0) / 5e-200, true},
+        {"Q the smallest double", 1e100, 5e-324, 1e200, true, true, std::sqrt(1e100) / (5e-324 * 1e100), true},
+        {"G 1e9", 5, 0.4, 1e9, false, false, kBisect, false},
+        {"G 1 + 1e-10", 5, 0.4, 1 + 1e-10, true, true, kBisect, false},
+        {"G 1 + 2^-52, k 1e-4", 1e-4, 0.4, 1 + std::numeric_limits<double>::epsilon(), true, true, kBisect, false},
+        {"k 1e-300, Q 1e150", 1e-300, 1e150, 1e100, true, true, 1e150, true},
+        {"no load", 5, 0, 2, true, true, kBisect, false},
+    };
+    const auto peakResidual = [](double k, double Q, double gain, double expected) {
+        const Quad inverse = std::isnan(expected) ? PeakInverseGainSquared(k, Q) : 1 / (Quad(expected) * expected);
+        return std::fabs(static_cast<double>(inverse * gain * gain - 1));
+    };
+    constexpr double kPeakTolerance = 16 * std::numeric_limits<double>::epsilon();
+    for (const ExtremeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto excessAt = [&](double Q, double G) {
+            return [=](Quad g) { return InverseGainSquared(g, c.k, Q) * G * G - 1; };
+        };
+        const std::optional<GainPoint> peak = ExactPeak(c.k, c.Q);
+        ASSERT_EQ(peak.has_value(), c.Q != 0);
+        if (peak) {
+            EXPECT_TRUE(std::isnormal(peak->g) && std::isnormal(peak->gain)) << peak->g << " " << peak->gain;
+            EXPECT_TRUE(RootNear([&](Quad g) { return PeakSlope(g, c.k, c.Q); }, peak->g)) << "dh/dg at " << peak->g;
+            EXPECT_LE(peakResidual(c.k, c.Q, peak->gain, c.peakGain), kPeakTolerance) << "peak gain " << peak->gain;
+        }
+        const GainPoint zero = ZeroPhase(c.k, c.Q);
+        EXPECT_TRUE(RootNear([&](Quad g) { return Reactance(g, c.k, c.Q); }, zero.g)) << "Im(Zin) at " << zero.g;
+        if (peak) {
+            EXPECT_TRUE(c.narrow ? peakResidual(c.k, c.Q, zero.gain, c.peakGain) <= kPeakTolerance
+                                 : GainNear(excessAt(c.Q, zero.gain), zero.g))
+                << "zero-phase gain " << zero.gain;
+        }
+
+        const GainCrossings crossings = CrossingsOf(c.k, c.Q, c.G);
+        EXPECT_EQ(crossings.reachable, c.reachable);
+        EXPECT_EQ(crossings.abovePeakG.has_value(), c.above);
+        if (crossings.belowPeakG) {
+            EXPECT_TRUE(std::isnormal(*crossings.belowPeakG));
+            EXPECT_TRUE(c.narrow || GainNear(excessAt(c.Q, c.G), *crossings.belowPeakG))
+                << "below " << *crossings.belowPeakG;
+        }
+        if (crossings.abovePeakG) {
+            const double above = *crossings.abovePeakG;
+            EXPECT_TRUE(std::isnormal(above));
+            EXPECT_TRUE(c.narrow || GainNear(excessAt(c.Q, c.G), above)) << "above " << above;
+            // ZVS: the input is inductive (or resistive) there.
+            EXPECT_TRUE(c.narrow || (above >= zero.g) == (Reactance(above, c.k, c.Q) >= 0)) << "ZVS at " << above;
+        }
+        if (c.G > 1) {
+            const double byPeak = LargestQByPeak(c.k, c.G);
+            const double byZeroPhase = LargestQByZeroPhase(c.k, c.G);
+            EXPECT_TRUE(std::isnormal(byPeak) && std::isnormal(byZeroPhase)) << byPeak << " " << byZeroPhase;
+            EXPECT_GE(byPeak, byZeroPhase) << "a ZVS design asks no more than the peak";
+            if (c.narrow) {
+                const double lightLoad = std::sqrt(1 + c.k) / c.k / c.G;
+                EXPECT_NEAR(byPeak, lightLoad, kPeakTolerance * lightLoad);
+                EXPECT_NEAR(byZeroPhase, lightLoad, kPeakTolerance * lightLoad);
+                continue;
+            }
+            EXPECT_LE(peakResidual(c.k, byPeak, c.G, kBisect), kPeakTolerance) << "peak for Q " << byPeak;
+            EXPECT_TRUE(GainNear(excessAt(byZeroPhase, c.G), ZeroPhase(c.k, byZeroPhase).g))
+                << "zero phase for Q " << byZeroPhase;
+        }
+    }
 }
 
 }  // namespace

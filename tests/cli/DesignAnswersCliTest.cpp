@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <numbers>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -79,6 +81,14 @@ TEST(DesignAnswersCli, ComponentsGiveTheRatiosOrAUsageError)
         {{"--ratio", "-2"}, 2, "positive finite Lm/Lr", 0, 0, 0},
         {{"--ratio", "1e999"}, 2, "inf", 0, 0, 0},
         {{"--quality", "1e999"}, 2, "finite quality", 0, 0, 0},
+        // Products beyond a double on the way to an answer that is not.
+        {{"--lr", "1e-300", "--cr", "1e-300"}, 0, "", 5, 0.4, 1 / (2 * std::numbers::pi * 1e-300)},
+        {{"--lr", "1e300", "--cr", "1e300"}, 0, "", 5, 0.4, 1 / (2 * std::numbers::pi * 1e300)},
+        // Answers beyond a double.
+        {{"--lr", "1e-300", "--lm", "1e300"}, 2, "ratio Lm/Lr beyond the range of a double", 0, 0, 0},
+        {{"--lr", "1e300", "--cr", "1e-300", "--rac", "1e-300"}, 2, "quality factor beyond the range", 0, 0, 0},
+        {{"--ratio", "1e-320", "--gain", "1.1"}, 2, "the peak gain lies beyond the range of a double", 0, 0, 0},
+        {{"--quality", "5e-324", "--gain", "0.5"}, 2, "beyond the range of a double", 0, 0, 0},
     };
     for (const ComponentCase& c : cases) {
         std::vector<std::string> args{"--json", "-"};
@@ -116,7 +126,7 @@ TEST(DesignAnswersCli, JsonShapeReadsBack)
     const Json json = Json::parse(in);
 
     EXPECT_EQ(Keys(json), (std::vector<std::string>{"version", "fr_hz", "curves"}));
-    EXPECT_EQ(json["version"], "1.1");
+    EXPECT_EQ(json["version"], "1.2");
     EXPECT_EQ(json["fr_hz"], 100000.0);
     ASSERT_EQ(json["curves"].size(), 1u);
     const Json& curve = json["curves"][0];
@@ -153,11 +163,13 @@ TEST(DesignAnswersCli, JsonShapeReadsBack)
     EXPECT_EQ(curve["q_max"][1]["peak_criterion"], LargestQByPeak(5, 1.5));
     EXPECT_EQ(curve["q_max"][1]["zero_phase_criterion"], LargestQByZeroPhase(5, 1.5));
 
-    // No resonant frequency: no hertz anywhere. No load: no peak, no finite zero-phase gain.
+    // No resonant frequency: every hertz null. No load: no peak, no finite zero-phase gain.
     const ProgramRun noLoad = Plot({"--json", "-", "--quality", "0", "--gain", "2"});
     ASSERT_EQ(noLoad.exitCode, 0) << noLoad.err;
-    EXPECT_EQ(noLoad.out.find("f_hz"), std::string::npos);
     const Json unloaded = Json::parse(noLoad.out);
+    EXPECT_TRUE(unloaded["curves"][0]["fr2_f_hz"].is_null());
+    EXPECT_TRUE(unloaded["curves"][0]["zero_phase"]["f_hz"].is_null());
+    EXPECT_TRUE(unloaded["curves"][0]["gains"][0]["above_peak_f_hz"].is_null());
     EXPECT_TRUE(unloaded["fr_hz"].is_null());
     EXPECT_TRUE(unloaded["curves"][0]["peak"].is_null());
     EXPECT_TRUE(unloaded["curves"][0]["zero_phase"]["gain"].is_null());
@@ -171,6 +183,76 @@ TEST(DesignAnswersCli, JsonShapeReadsBack)
     EXPECT_EQ(members[0]["ratio"], 3.0);
     EXPECT_EQ(members[1]["ratio"], 8.0);
     EXPECT_EQ(members[1]["peak"]["g"], ExactPeak(8, 0.3)->g);
+}
+
+// Every g has its hertz beside it, null where the g or the resonant frequency is unknown.
+TEST(DesignAnswersCli, EveryGHasItsHertzBesideIt)
+{
+    const std::vector<std::string> runs[] = {
+        {"--fr", "100k", "--quality", "0", "--gain", "0.5", "--gain", "1.2", "--gain", "2"},
+        {"--gain", "0.5", "--gain", "1.2", "--gain", "2"},
+    };
+    for (const std::vector<std::string>& extra : runs) {
+        SCOPED_TRACE(testing::PrintToString(extra));
+        std::vector<std::string> args{"--json", "-"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramRun run = Plot(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Json json = Json::parse(run.out);
+        const bool frKnown = !json["fr_hz"].is_null();
+        int pairs = 0;
+        const std::function<void(const Json&)> walk = [&](const Json& object) {
+            for (const auto& item : object.items()) {
+                const std::string& key = item.key();
+                if (key == "g" || (key.size() > 2 && key.ends_with("_g"))) {
+                    const std::string hertz = key.substr(0, key.size() - 1) + "f_hz";
+                    ASSERT_TRUE(object.contains(hertz)) << key;
+                    EXPECT_EQ(object[hertz].is_null(), item.value().is_null() || !frKnown) << hertz;
+                    ++pairs;
+                }
+                // The sweep's peak is a sample of the chart, in g only.
+                if (item.value().is_structured() && key != "sweep")
+                    walk(item.value());
+            }
+        };
+        walk(json);
+        EXPECT_GT(pairs, 0);
+    }
+    // Without load, 0.5 is below the no-load gain: nothing above the peak.
+    const ProgramRun noLoad = Plot({"--json", "-", "--fr", "100k", "--quality", "0", "--gain", "0.5"});
+    const Json gain = Json::parse(noLoad.out)["curves"][0]["gains"][0];
+    EXPECT_TRUE(gain["above_peak_g"].is_null());
+    EXPECT_TRUE(gain["above_peak_f_hz"].is_null());
+}
+
+// Far outside a designer's range the table still holds only numbers a reader
+// can compare: no nan, no inf, no zero that stands for a small value, no
+// long runs of digits.
+TEST(DesignAnswersCli, TableOfExtremeInputs)
+{
+    const std::vector<std::string> runs[] = {
+        {"--gain", "1e-300", "--gain", "1e9", "--fr", "100k"},
+        {"--quality", "1e200", "--gain", "1.2"},
+        {"--ratio", "1e200", "--quality", "0.5", "--gain", "0.9"},
+        {"--ratio", "1e-15", "--quality", "0.5", "--gain", "1e10"},
+        {"--quality", "1e-200", "--gain", "1e100"},
+        {"--quality", "0", "--gain", "0.5"},
+        {"--lr", "1e-300", "--cr", "1e-300"},
+    };
+    const std::regex unreadable(R"(\b-?(nan|inf)\b|\b0\.00000000000\b|\d{13})");
+    for (const std::vector<std::string>& extra : runs) {
+        SCOPED_TRACE(testing::PrintToString(extra));
+        std::vector<std::string> args{"--design"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramRun run = Plot(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_FALSE(std::regex_search(run.out, unreadable)) << run.out;
+    }
+    const ProgramRun lightLoad = Plot({"--design", "--quality", "1e-200", "--ratio", "1e-4"});
+    EXPECT_NE(lightLoad.out.find("no-load gain          9.99900009999e-05\n"), std::string::npos) << lightLoad.out;
+    EXPECT_NE(lightLoad.out.find("peak                  gain 1.00004999875e+204 at g 0.99995000375\n"),
+              std::string::npos)
+        << lightLoad.out;
 }
 
 TEST(DesignAnswersCli, TableForTheDefaults)
