@@ -296,9 +296,9 @@ void DesignOverlay::DrawGainLabels(Surface& dc, const PenSelector& select, const
     m_gainLabelsRight = at.X3 + kLabelGap;
     if (m_overlays.gains.empty())
         return;
-    // Centred on their lines at the lines' right ends, moved apart only as far
-    // as they must not to overlap, and never below the base line, where the
-    // frequency labels are.
+    // Centred on their lines at the lines' right ends, moved apart no further
+    // than it takes to stop them overlapping, and never below the base line,
+    // where the frequency labels are.
     const int h = LineHeight(dc, strLabel);
     std::vector<LabelSpan> spans;
     for (const double G : m_overlays.gains)
@@ -369,7 +369,7 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     int rows = 0;
     const auto row = [&](Pen* swatch, const std::string& text) {
         if (rows++ >= fit)
-            return false;
+            return;
         if (swatch) {
             select(swatch);
             dc.MoveTo(left, top - h / 2);
@@ -377,7 +377,6 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
         }
         DrawTextAt(dc, strLabel, text, textLeft, top);
         top -= h + kRowGap;
-        return true;
     };
     for (std::size_t i = 0; i < curveRows; ++i)
         row(&m_curves[i].pen, LegendText(m_curves[i], at));

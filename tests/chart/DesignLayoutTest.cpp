@@ -83,8 +83,9 @@ TEST(DesignLayout, GainLabelsStayWithTheirLines)
         bool anyLeader = false;
         for (std::size_t i = 0; i < c.gains.size(); ++i) {
             const std::string name = "G = " + FormatShortest(c.gains[i]);
-            const Rect& r = labels[i].rect;
-            ASSERT_EQ(labels[i].text, name);
+            const auto label = std::find_if(labels.begin(), labels.end(), [&](const Op& op) { return op.text == name; });
+            ASSERT_NE(label, labels.end()) << name;
+            const Rect& r = label->rect;
             EXPECT_GE(r.bottom, 0) << name;
             EXPECT_GT(r.left, kX3) << name;
             const int y = static_cast<int>(c.gains[i] * perUnit);
@@ -96,8 +97,8 @@ TEST(DesignLayout, GainLabelsStayWithTheirLines)
             EXPECT_TRUE(through || leader != ops.end()) << name << " at " << y;
             anyLeader = anyLeader || leader != ops.end();
             EXPECT_LE(std::abs((r.top + r.bottom) / 2 - y), static_cast<int>(c.gains.size()) * kTextHeight) << name;
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(Overlap(r, labels[j].rect)) << name << " and " << labels[j].text;
+            for (const Op& other : labels)
+                EXPECT_TRUE(&other == &*label || !Overlap(r, other.rect)) << name << " and " << other.text;
         }
         EXPECT_EQ(anyLeader, c.leaders) << c.gains.size() << " gains";
     }
