@@ -1,21 +1,26 @@
 #include "chart/DesignOverlay.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <numeric>
 
 #include "chart/HertzText.h"
+#include "chart/LabelSpread.h"
 #include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
 #include "platform/NumberFormat.h"
+#include "platform/Utf16Text.h"
 #include "platform/VectorState.h"
 
 using namespace platform;
 
 namespace {
 
-// Blue first, so that one curve looks as it always has; then the Okabe–Ito
-// colours, which stay apart in print and for colour-blind readers.
+// Blue first, the window's colour for the chart's own curve; then the
+// Okabe–Ito colours, which stay apart in print and for colour-blind readers.
 constexpr COLORREF kPalette[] = {
     RGB(0, 0, 255),     RGB(213, 94, 0),   RGB(0, 158, 115),  RGB(230, 159, 0),
     RGB(204, 121, 167), RGB(86, 180, 233), RGB(240, 228, 66), RGB(0, 114, 178),
@@ -27,6 +32,7 @@ constexpr COLORREF kGainColour = RGB(96, 96, 96);
 constexpr int kCurvePenWidth = 3;
 constexpr int kBoundaryPenWidth = 3;
 constexpr int kGainPenWidth = 3;
+constexpr int kLeaderPenWidth = 1;
 constexpr int kShadeRow = 5;               // the shade's rows, 0.5 mm apart
 constexpr int kShadeSample = 20;           // the legend's sample of it, 2 mm high
 constexpr int kDash = 30;                  // gain lines: 3 mm dashes
@@ -34,18 +40,27 @@ constexpr int kDashGap = 20;
 constexpr int kMarkSize = 14;              // half the width of a peak's diamond
 constexpr int kCrossSize = 10;             // half the width of a crossing's cross
 constexpr int kLabelGap = 10;              // labels sit 1 mm off what they name
+constexpr int kLeaderRun = 40;             // a label moved off its line is joined to it over 4 mm
 constexpr int kLegendGap = 50;             // between the gain labels and the legend
 constexpr int kSwatch = 60;                // a legend entry's sample line
 constexpr int kRowGap = 6;
 constexpr int kX1 = 1000;                  // g = 1
 constexpr int kHertzDigits = 4;            // on the frequency scale
 constexpr int kTextHertzDigits = 3;        // in the legend
+constexpr int kOffScaleDigits = 3;         // a peak above the scale, which may have hundreds of digits
 
 
 double TextNumber(std::string text)
 {
     NormalizeDecimalPoint(text);
     return ParameterToNumber(text);
+}
+
+std::string Significant(double value, int digits)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    return std::string(buffer, result.ptr);
 }
 
 bool OnScale(double g)
@@ -74,6 +89,19 @@ int DrawTextAt(Surface& dc, std::string& strLabel, const std::string& text, int 
     return extent.cx;
 }
 
+// Whether a line at height y passes through a label's text cell.
+bool Beside(int y, int bottom, int height)
+{
+    return y >= bottom && y <= bottom + height;
+}
+
+// "…", or three dots where the code page has no such character.
+std::string Ellipsis()
+{
+    const std::string ellipsis = Utf16ToAnsi(u"\u2026");
+    return ellipsis == "?" ? "..." : ellipsis;
+}
+
 // Every text has the cell height of the one font; measuring costs a text layout.
 int LineHeight(Surface& dc, std::string& strLabel)
 {
@@ -87,6 +115,7 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     : m_overlays(overlays)
     , m_penBoundary(PS_SOLID, kBoundaryPenWidth, kBoundaryColour)
     , m_penGain(PS_SOLID, kGainPenWidth, kGainColour)
+    , m_penLeader(PS_SOLID, kLeaderPenWidth, kGainColour)
 {
     const bool byRatio = overlays.family == ChartFamily::Ratio;
     std::vector<std::pair<double, double>> members{{k, Q}};
@@ -241,35 +270,85 @@ void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const 
     }
 }
 
-void DesignOverlay::DrawGainLabels(Surface& dc, const Geometry& at, std::string& strLabel)
+void DesignOverlay::DrawGainLabels(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
 {
+    m_gainLabelsRight = at.X3 + kLabelGap;
     if (m_overlays.gains.empty())
         return;
-    // At the lines' right ends, top one first, each pushed below the one above it.
-    std::vector<std::pair<int, std::string>> labels;
-    for (const double G : m_overlays.gains)
-        labels.push_back({at.Y(G), "G = " + FormatShortest(G)});
-    std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Centred on their lines at the lines' right ends, moved apart no further
+    // than it takes to stop them overlapping, and never below the base line,
+    // where the frequency labels are.
     const int h = LineHeight(dc, strLabel);
-    int lowestBottom = std::numeric_limits<int>::max();
-    for (const auto& [y, text] : labels) {
-        // Never below the base line, where the frequency labels are.
-        const int top = std::max(std::min(y + h / 2, lowestBottom), h);
-        m_widestGainLabel = std::max(m_widestGainLabel, DrawTextAt(dc, strLabel, text, at.X3 + kLabelGap, top));
-        lowestBottom = top - h;
+    std::vector<LabelSpan> spans;
+    for (const double G : m_overlays.gains)
+        spans.push_back({at.Y(G) + h / 2 - h, h});
+    const std::vector<int> bottoms = SpreadLabels(spans, 0);
+    // A label that had to leave its line is joined to it; then all of them
+    // stand off as far, so that they still read as one column.
+    bool joined = false;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        joined = joined || !Beside(at.Y(m_overlays.gains[i]), bottoms[i], h);
+    const int left = at.X3 + (joined ? kLeaderRun : 0) + kLabelGap;
+    if (joined) {
+        select(&m_penLeader);
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const int y = at.Y(m_overlays.gains[i]);
+            if (!Beside(y, bottoms[i], h)) {
+                dc.MoveTo(at.X3, y);
+                dc.LineTo(at.X3 + kLeaderRun, bottoms[i] + h / 2);
+            }
+        }
     }
+    // Top one first.
+    std::vector<std::size_t> order(spans.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bottoms[a] > bottoms[b]; });
+    int right = left;
+    for (const std::size_t i : order) {
+        const std::string text = "G = " + FormatShortest(m_overlays.gains[i]);
+        right = std::max(right, left + DrawTextAt(dc, strLabel, text, left, bottoms[i] + h));
+    }
+    m_gainLabelsRight = right;
+}
+
+std::string DesignOverlay::LegendText(const Curve& curve, const Geometry& at) const
+{
+    if (!curve.peak) {
+        const bool real = CanBeAnswered(curve.k, curve.Q);
+        return curve.name + (real ? ": no load, unbounded at fr2" : ": no resonant tank");
+    }
+    // A peak too narrow for the sampled curve to show stands far above it and
+    // the scale, which follows the curves as drawn: its value alone is useful.
+    if (at.Y(curve.peak->gain) > at.H)
+        return curve.name + ": peak " + Significant(curve.peak->gain, kOffScaleDigits) + " at "
+            + FrequencyText(curve.peak->g) + ", above the scale";
+    return curve.name + ": peak " + FormatFixed(curve.peak->gain, 3) + " at " + FrequencyText(curve.peak->g);
 }
 
 void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
 {
     if (!HasFamily() && m_overlays.gains.empty() && !m_overlays.zvs)
         return;
-    // Right of the gain lines' labels, from the top of the scale down.
-    const int left = at.X3 + kLabelGap + m_widestGainLabel + kLegendGap;
+    // Right of the gain lines' labels, from the top of the scale down to its
+    // base line, below which the frequency labels are.
+    const int left = m_gainLabelsRight + kLegendGap;
     const int textLeft = left + kSwatch + kLabelGap;
     const int h = LineHeight(dc, strLabel);
+    const int fit = at.H < h ? 0 : (at.H - h) / (h + kRowGap) + 1;
+    const bool zvs = m_overlays.zvs && !m_ratios.empty();
+    const std::size_t zvsRows = zvs ? 2 : 0;
+    // What is left off is the family's tail, not the key to the shade.
+    std::size_t curveRows = m_curves.size();
+    std::size_t omitted = 0;
+    if (curveRows + zvsRows > static_cast<std::size_t>(fit)) {
+        curveRows = static_cast<std::size_t>(std::max(fit - static_cast<int>(zvsRows) - 1, 0));
+        omitted = m_curves.size() - curveRows;
+    }
     int top = at.H;
+    int rows = 0;
     const auto row = [&](Pen* swatch, const std::string& text) {
+        if (rows++ >= fit)
+            return;
         if (swatch) {
             select(swatch);
             dc.MoveTo(left, top - h / 2);
@@ -278,19 +357,17 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
         DrawTextAt(dc, strLabel, text, textLeft, top);
         top -= h + kRowGap;
     };
-    for (Curve& curve : m_curves) {
-        const bool real = CanBeAnswered(curve.k, curve.Q);
-        row(&curve.pen, curve.name + (curve.peak ? ": peak " + FormatFixed(curve.peak->gain, 3) + " at "
-                                                       + FrequencyText(curve.peak->g)
-                                      : real     ? std::string(": no load, unbounded at fr2")
-                                                 : std::string(": no resonant tank")));
-    }
-    if (m_overlays.zvs && !m_ratios.empty()) {
+    for (std::size_t i = 0; i < curveRows; ++i)
+        row(&m_curves[i].pen, LegendText(m_curves[i], at));
+    if (omitted > 0)
+        row(nullptr, Ellipsis() + " and " + std::to_string(omitted) + " more");
+    if (zvs) {
         // Short, and in letters the rest of the legend mostly has: each new
         // letter is a glyph to render.
         row(&m_penBoundary, "ZVS boundary");
         // The shade's sample, as long as the other samples.
-        dc.FillSolidRect(left, top - h / 2 - kShadeSample / 2, kSwatch, kShadeSample, kShadeColour);
+        if (rows < fit)
+            dc.FillSolidRect(left, top - h / 2 - kShadeSample / 2, kSwatch, kShadeSample, kShadeColour);
         row(nullptr, "no ZVS");
     }
 }

@@ -34,7 +34,8 @@ public:
 
     bool HasFamily() const { return m_curves.size() > 1; }
     // The amplitude units: from the highest peak of the family, as for one
-    // curve, and enough for every gain line to be seen.
+    // curve, and enough for every gain line up to the one curve's top units
+    // (ChartAmplitudeScale grows the scale past them).
     int Units() const;
     // The label of a position on the frequency scale: in hertz when Fr is known.
     std::string FrequencyLabel(double g, const std::string& inFr) const;
@@ -44,7 +45,11 @@ public:
     void DrawMoreCurves(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawPeakMarks(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawGainLines(platform::Surface& dc, const PenSelector& select, const Geometry& at);
-    void DrawGainLabels(platform::Surface& dc, const Geometry& at, std::string& strLabel);
+    // Each beside its line, or joined to it where lines lie closer than a text is high.
+    void DrawGainLabels(platform::Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel);
+    // Every curve and the zero-phase boundary as far as the scale's height
+    // holds them; where it cannot, the family's last curves give way to a line
+    // that counts them.
     void DrawLegend(platform::Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel);
 
 private:
@@ -59,6 +64,7 @@ private:
     };
 
     std::string FrequencyText(double g) const;
+    std::string LegendText(const Curve& curve, const Geometry& at) const;
     // The largest g over the family's ratios at which the boundary has this gain.
     double BoundaryG(double gain) const;
 
@@ -69,5 +75,6 @@ private:
     std::vector<int> m_gridX;  // and its position
     platform::Pen m_penBoundary;
     platform::Pen m_penGain;
-    int m_widestGainLabel = 0;  // set as the gain labels are drawn, for the legend beside them
+    platform::Pen m_penLeader;
+    int m_gainLabelsRight = 0;  // set as the gain labels are drawn, for the legend beside them
 };

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QString>
 
+#include "chart/AmplitudeScale.h"
 #include "chart/DesignOverlay.h"
+#include "chart/LabelSpread.h"
 #include "chart/ResponseModel.h"
 #include "chart/ResponseToY.h"
 #include "params/NormalizeDecimalPoint.h"
@@ -27,8 +32,8 @@ constexpr int kScaleMargins = 100;         // picture height left outside the am
 constexpr int kX1 = 1000;                  // g = 1
 constexpr int kLabelGap = 10;              // labels sit 1 mm off the scales
 constexpr int kUnitLabelGap = 50;          // "Частота" sits 5 mm right of g = 3
+constexpr int kTickLabelClearance = 25;    // wide enough not to read as a space within a label
 constexpr int kPeakLabelClearance = 3;     // 0.3 mm above the curve's vertex
-constexpr int kFineLinesPerStep = 5;
 
 constexpr int kLabelFontHeight = 35;
 constexpr int kThinPenWidth = 1;
@@ -95,7 +100,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     const int cy = sizePicture.cy;
     SelectionRestorer selection(dc);
 
-    // 1. Drawing objects.
+    // The font first: every text below is measured in it.
     Font fontLabel;
     fontLabel.CreateFontA(kLabelFontHeight, 0, 0, 0, FW_SEMIBOLD, false, false, false, DEFAULT_CHARSET, 0, 0, 0, 0,
                           "Arial");
@@ -104,18 +109,18 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     Pen penThick(PS_SOLID, kThickPenWidth, RGB(0, 0, 0));
     Pen penCurve(PS_SOLID, kCurvePenWidth, RGB(0, 0, 255));
 
-    // 2. Origin, 3. a white picture.
+    // From here on y grows upwards from the scales' corner; the picture is
+    // cleared to white around it.
     const Size origin = dc.LPtoDP({kOriginFromLeft, cy - kOriginFromBottom});
     dc.SetViewportOrg(origin.cx, origin.cy);
     dc.PatBlt(-kOriginFromLeft, -kOriginFromBottom, cx, cy, PATCOPY);
 
-    // 4. Scale positions.
     const int X01 = LogPosition(1);
     const int X05 = LogPosition(5);
     const int X2 = LogPosition(20);
     const int X3 = LogPosition(30);
 
-    // 5. The response.
+    // The texts are read as the window reads them, commas as points.
     NormalizeDecimalPoint(strRatio);
     NormalizeDecimalPoint(strQuality);
     const double k = ParameterToNumber(strRatio);
@@ -124,11 +129,22 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     std::optional<DesignOverlay> design;
     if (!overlays.Empty())
         design.emplace(overlays, k, Q, sweep);
-    const int n = design ? design->Units() : sweep.nUnits;
 
-    // 6. Half an amplitude unit, a multiple of 5 so the fine grid divides it.
-    const int step = ((((cy - kScaleMargins) / 2) / n) / kFineLinesPerStep) * kFineLinesPerStep;
-    const int H = 2 * n * step;
+    // Only gain lines grow the scale past what the curves need, so a chart
+    // without them has the window's scale. The values' height matters only then.
+    double highestGain = 0;
+    for (const double G : overlays.gains)
+        highestGain = std::max(highestGain, G);
+    int labelHeight = 0;
+    if (highestGain > kMaxUnits) {
+        strLabel = "0";
+        labelHeight = dc.GetTextExtent(strLabel).cy;
+    }
+    const AmplitudeScale scale = ChartAmplitudeScale(design ? design->Units() : sweep.nUnits, highestGain,
+                                                     cy - kScaleMargins, labelHeight);
+    const int n = scale.units;
+    const int step = scale.step;
+    const int H = scale.Height();
     const ResponseToY Y(step, cy);
     const DesignOverlay::Geometry at{step, H, X01, X3, Y};
     const auto selectPen = [&](Pen* pen) { selection.SelectPen(pen); };
@@ -137,61 +153,73 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     if (design)
         design->DrawShade(dc, at);
 
-    // 7. Resonance line.
     const auto drawResonanceLine = [&] {
         selection.SelectPen(&penThick);
         dc.MoveTo(kX1, 0);
         dc.LineTo(kX1, H);
     };
 
-    // 8. Frequency labels, all on the line of "Fr".
+    // Every frequency label on the line of "Fr", the word for the axis last.
     const auto drawFrequencyLabels = [&] {
-        auto drawLabel = [&](int left, int top, int bottom) {
-            const Size extent = dc.GetTextExtent(strLabel);
-            dc.DrawText(strLabel, Rect{left, top, left + extent.cx, bottom}, DT_CENTER);
-        };
-        strLabel = design ? design->FrequencyLabel(1, "Fr") : "Fr";
-        const Size extentFr = dc.GetTextExtent(strLabel);
-        const int labelTop = -kLabelGap;
-        const int labelBottom = labelTop - extentFr.cy;
-        dc.DrawText(strLabel,
-                    Rect{kX1 - extentFr.cx / 2, labelTop, kX1 - extentFr.cx / 2 + extentFr.cx, labelBottom},
-                    DT_CENTER);
         const struct {
             std::string text;
             int position;
             bool centred;
-            double g;  // of the position; 0 for the word
-        } frequencyLabels[] = {
+            double g;
+        } ticks[] = {
+            {"Fr", kX1, true, 1},
             {FormatFixed(0.1, 1) + "Fr", X01, false, 0.1},
             {"0.5Fr", X05, true, 0.5},
             {"2Fr", X2, true, 2},
             {"3Fr", X3, true, 3},
-            {QStringToAnsi(QString::fromUtf8(kFrequencyWordUtf8)), X3 + kUnitLabelGap, false, 0},
         };
-        int previousRight = 0;
-        for (const auto& label : frequencyLabels) {
-            strLabel = design && label.g > 0 ? design->FrequencyLabel(label.g, label.text) : label.text;
-            const int w = dc.GetTextExtent(strLabel).cx;
-            int left = label.centred ? label.position - w / 2 : label.position;
-            // Hertz are wider than multiples of Fr: the word keeps clear of the last one.
-            if (design && label.g == 0)
-                left = std::max(left, previousRight + kUnitLabelGap / 2);
-            drawLabel(left, labelTop, labelBottom);
-            previousRight = left + w;
+        // Hertz can be wider than the space between two ticks: those move
+        // apart, rather than run into each other. Nothing may start left of
+        // the scale, where its values are.
+        std::vector<std::string> texts;
+        std::vector<int> widths;
+        std::vector<LabelSpan> spans;
+        for (const auto& tick : ticks) {
+            texts.push_back(design ? design->FrequencyLabel(tick.g, tick.text) : tick.text);
+            widths.push_back(dc.GetTextExtent(texts.back()).cx);
+            spans.push_back({tick.centred ? tick.position - widths.back() / 2 : tick.position,
+                             widths.back() + kTickLabelClearance});
         }
+        std::vector<int> lefts;
+        if (design) {
+            lefts = SpreadLabels(spans, X01);
+        } else {
+            for (const LabelSpan& span : spans)
+                lefts.push_back(span.ideal);
+        }
+        const int labelTop = -kLabelGap;
+        int rightmost = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            strLabel = texts[i];
+            const Size extent = dc.GetTextExtent(strLabel);
+            dc.DrawText(strLabel, Rect{lefts[i], labelTop, lefts[i] + extent.cx, labelTop - extent.cy}, DT_CENTER);
+            rightmost = std::max(rightmost, lefts[i] + widths[i]);
+        }
+        strLabel = QStringToAnsi(QString::fromUtf8(kFrequencyWordUtf8));
+        int left = X3 + kUnitLabelGap;
+        // Hertz are wider than multiples of Fr: the word keeps clear of the last one.
+        if (design)
+            left = std::max(left, rightmost + kTickLabelClearance);
+        const Size extent = dc.GetTextExtent(strLabel);
+        dc.DrawText(strLabel, Rect{left, labelTop, left + extent.cx, labelTop - extent.cy}, DT_CENTER);
     };
 
-    // 9. Amplitude scale: a thick line and its value every half unit.
+    // Thick lines with their values: every half unit, sparser on a scale
+    // grown for a high gain line.
     const auto drawAmplitudeScale = [&](bool lines, bool labels) {
-        for (int i = 0; i <= 2 * n; ++i) {
+        for (int i = 0; i <= 2 * n; i += scale.labelHalves) {
             const int y = i * step;
             if (lines) {
                 dc.MoveTo(X01, y);
                 dc.LineTo(X3, y);
             }
             if (labels) {
-                strLabel = FormatFixed(i * 0.5, 1);
+                strLabel = scale.Label(i);
                 const Size extent = dc.GetTextExtent(strLabel);
                 const int top = y + extent.cy / 2;
                 dc.DrawText(strLabel, Rect{X01 - extent.cx - kLabelGap, top, X01 - kLabelGap, top - extent.cy},
@@ -201,15 +229,16 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     };
 
     const auto drawGrid = [&] {
-        // 10. Fine grid, a thin line every tenth of a unit.
+        // Thin lines across, between and on the thick ones.
         selection.SelectPen(&penThin);
-        for (int m = 0; m <= 10 * n; ++m) {
-            const int y = (m * step) / kFineLinesPerStep;
+        const int fineLines = (2 * n / scale.labelHalves) * scale.fineSplit;
+        for (int m = 0; m <= fineLines; ++m) {
+            const int y = (m * scale.labelHalves * step) / scale.fineSplit;
             dc.MoveTo(X01, y);
             dc.LineTo(X3, y);
         }
 
-        // 11. Decade lines g = 0.1 ... 1, 12. and g = 1, 2, 3.
+        // Upright at g = 0.1, 0.2 ... 1, then at 1, 2 and 3 again.
         for (double S = 1; S <= 10; S += 1) {
             const int x = LogPosition(S);
             dc.MoveTo(x, 0);
@@ -222,7 +251,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         }
     };
 
-    // 13. The curve through every sample, the first line of zero length.
+    // Through every sample, starting with a line of no length to the first.
     const auto drawCurve = [&] {
         selection.SelectPen(&penCurve);
         ClearUpperVectorState();
@@ -231,7 +260,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
             dc.LineTo(FreqToX(sample.g), Y(sample.h));
     };
 
-    // 14. Peak label above the curve's vertex; without a peak there is nothing to name.
+    // Above the curve's vertex; without a peak there is nothing to name.
     const auto drawPeakLabel = [&] {
         if (!sweep.bPeakFound)
             return;
@@ -268,11 +297,12 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         drawAmplitudeScale(false, true);
         if (!design->HasFamily())
             drawPeakLabel();
-        design->DrawGainLabels(dc, at, strLabel);
+        design->DrawGainLabels(dc, selectPen, at, strLabel);
         design->DrawLegend(dc, selectPen, at, strLabel);
     }
 
-    // 15. 16. Leave nothing of this run selected.
+    // The caller's surface gets back its own pen and font, and the current
+    // position its start.
     dc.MoveTo(0, 0);
     selection.Restore();
     fontLabel.DeleteObject();

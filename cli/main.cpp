@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/AmplitudeScale.h"
 #include "chart/ChartOverlays.h"
 #include "chart/ResponseModel.h"
 #include "cli/ChartExport.h"
@@ -95,6 +96,14 @@ int main(int argc, char** argv)
                                                             numbers[i].second, options.gains, components.frHz);
             if (!inputError.empty())
                 return Fail(kUsageError, inputError);
+        }
+    }
+
+    if (options.chartPath) {
+        for (const double G : options.gains) {
+            const std::string gainError = ChartGainError(G);
+            if (!gainError.empty())
+                return Fail(kUsageError, gainError);
         }
     }
 

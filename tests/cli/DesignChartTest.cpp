@@ -125,6 +125,34 @@ TEST(DesignChart, GainLineAndCapacitiveShade)
         EXPECT_EQ(image.pixel(scale.Pixel(p.g, p.gain)), p.colour) << "g=" << p.g << " gain=" << p.gain;
 }
 
+// Gain lines above the curves' scale grow it to the next whole value past the
+// highest, its values sparse enough to stay apart: each line on its own row.
+TEST(DesignChart, ScaleGrowsToTheHighestGainLine)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::vector<double> gains;
+        int top;
+        int step;  // half a unit: what 612 units of scale leave for each, whole
+    } cases[] = {
+        {{"--gain", "12", "--gain", "25"}, {12, 25}, 26, 612 / 26},
+        {{"--gain", "1.2", "--gain", "100"}, {1.2, 100}, 105, 612 / 105},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QImage image = Chart(dir, c.args);
+        const Scale scale{c.step};
+        for (const double G : c.gains) {
+            int grey = 0;
+            for (int x = 15; x < 1477; x += 50)
+                grey += image.pixel(38 + platform::MulDiv(x, 1920, 5080), scale.Pixel(1, G).y()) == kGainGrey;
+            EXPECT_GE(grey, 27) << "G = " << G << " of 30 dashes";
+        }
+        EXPECT_EQ(image.pixel(scale.Pixel(1.5, c.top)), qRgb(0, 0, 0)) << c.top;
+        EXPECT_EQ(image.pixel(scale.Pixel(1.5, c.top) - QPoint(0, 3)), kWhite) << c.top;
+    }
+}
+
 // Text stays text: the legend, the gain line's label and the scale in hertz.
 TEST(DesignChart, SvgCarriesLegendAndHertzAsText)
 {
@@ -170,6 +198,7 @@ TEST(DesignChart, FamilyCsvIsTheSingleCurvesSideBySide)
         {{"--quality", "0.3", "--quality", "0.4", "--params", "parameters.ini"}, "--params"},
         {{"--gain", "-1", "-o", "chart.png"}, "bad gain -1"},
         {{"--fr", "0", "-o", "chart.png"}, "bad value 0 for --fr"},
+        {{"--gain", "1.2", "--gain", "1e9", "-o", "chart.png"}, "gain 1e+09 is above 100"},
     };
     for (const auto& c : refused) {
         const ProgramRun run = Plot(c.args);
@@ -180,9 +209,8 @@ TEST(DesignChart, FamilyCsvIsTheSingleCurvesSideBySide)
     }
 }
 
-// Without the design options a chart file is what it always was: the
-// window's picture and the same SVG, byte for byte (the SVG and the
-// pixels of the default PNG, as made before design charts existed).
+// Without the design options a chart file is the window's picture and its
+// SVG, byte for byte: the pinned SVG and the default PNG's pixels.
 TEST(DesignChart, OneCurveFilesAreUnchanged)
 {
     QTemporaryDir dir;

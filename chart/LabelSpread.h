@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+// Labels along one axis that must not overlap: each wants to start at `ideal`
+// and takes `length` (its clearance to the next included). Returns where each
+// starts, in the order given: where labels would overlap they move apart as a
+// block, centred on where they want to be, so that none strays further than
+// it must; no label starts below `low`.
+struct LabelSpan {
+    int ideal;
+    int length;
+};
+
+std::vector<int> SpreadLabels(const std::vector<LabelSpan>& spans, int low);
