@@ -58,14 +58,15 @@ ParameterSaveResult SaveParameterFile(const std::string& path, const std::string
     if (CannotBeReplaced(path))
         return Result(ParameterSaveStatus::Skipped, 0, path);
     if (bKeepOld) {
-        const int e = platform::CopyFileWhole(path, ParameterBackupPath(path));
+        const int e = platform::CopyFileWhole(path, ParameterBackupPath(path)).errnoValue;
         // Gone since it was read: nothing left to keep. Otherwise the message
         // names the copy that could not be made.
         if (e != 0 && e != ENOENT)
             return Result(ParameterSaveStatus::Failed, e, ParameterBackupPath(path));
     }
-    const int e =
-        platform::WriteFileWhole(path, ParameterFileBytes(quality, ratio), platform::WholeFileFallback::InPlace);
+    const int e = platform::WriteFileWhole(path, ParameterFileBytes(quality, ratio),
+                                           {platform::WholeFileFallback::InPlace, {}, {}})
+                      .errnoValue;
     if (e == 0)
         return Result(ParameterSaveStatus::Saved, 0, path);
     return Result(CouldNotWrite(e) ? ParameterSaveStatus::Skipped : ParameterSaveStatus::Failed, e, path);
