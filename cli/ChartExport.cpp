@@ -1,7 +1,6 @@
 #include "cli/ChartExport.h"
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 #include <QBuffer>
@@ -114,8 +113,9 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
         return false;
     }
     const QByteArray& bytes = file.data();
-    if (const int e = WriteFileWhole(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-        error = "cannot write " + path + ": " + std::strerror(e);
+    if (const WriteFailure failure =
+            WriteFileWhole(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        error = WriteFailureText(path, failure);
         return false;
     }
     return true;

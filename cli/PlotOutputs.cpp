@@ -44,8 +44,8 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, std::s
         }
         return true;
     }
-    if (const int e = platform::WriteFileWhole(path, contents)) {
-        error = "cannot write " + path + ": " + std::strerror(e);
+    if (const platform::WriteFailure failure = platform::WriteFileWhole(path, contents)) {
+        error = platform::WriteFailureText(path, failure);
         return false;
     }
     return true;

@@ -11,7 +11,8 @@
 enum class ParameterSaveStatus {
     Saved,
     Skipped,  // could not be written (read-only file or folder, not a regular file, ...): silent, old file intact
-    Failed,   // writing failed (disk full, no room for the copy of a damaged file, ...): old file intact, report it once
+    Failed,   // writing failed (disk full, no room for the copy of a damaged file, a file that cannot be read,
+              // a symbolic link to anything but the program's own file, ...): old file intact, report it once
 };
 
 struct ParameterSaveResult {
@@ -27,6 +28,8 @@ std::string ParameterBackupPath(const std::string& path);
 // folder refuses a temporary file but the file itself may be written, it is
 // rewritten in place once its new length is reserved. bKeepOld: the file as it
 // is now is first copied to ParameterBackupPath, and without that copy it is
-// not written over. The path is in the file system's own bytes.
+// not written over. A symbolic link is written through only to a regular file
+// that holds the program's own two strings, and never one that somebody else
+// put in a folder anyone may write to. The path is in the file system's own bytes.
 ParameterSaveResult SaveParameterFile(const std::string& path, const std::string& quality, const std::string& ratio,
                                       bool bKeepOld = false);

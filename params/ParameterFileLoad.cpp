@@ -66,7 +66,22 @@ private:
     std::size_t m_end = 0;
 };
 
+ArchiveParameterStrings ReadStrings(int fd, const struct stat& st)
+{
+    DescriptorSource source(fd, S_ISREG(st.st_mode) ? std::optional<std::uint64_t>(st.st_size) : std::nullopt);
+    return ReadParameterStrings(source);
+}
+
 }  // namespace
+
+bool HoldsParameterStrings(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const ArchiveParameterStrings strings = ReadStrings(fd, st);
+    return strings.quality && strings.ratio && strings.bExact;
+}
 
 ParameterLoadResult LoadParameterFile(const std::string& path, ParameterFileKind kind)
 {
@@ -88,8 +103,7 @@ ParameterLoadResult LoadParameterFile(const std::string& path, ParameterFileKind
         result.errnoValue = st.st_mode == 0 ? fstatErrno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
         return result;
     }
-    DescriptorSource source(fd, S_ISREG(st.st_mode) ? std::optional<std::uint64_t>(st.st_size) : std::nullopt);
-    const ArchiveParameterStrings strings = ReadParameterStrings(source);
+    const ArchiveParameterStrings strings = ReadStrings(fd, st);
     ::close(fd);
     result.status = strings.quality && strings.ratio ? ParameterLoadStatus::Loaded : ParameterLoadStatus::Malformed;
     result.bDamaged = !strings.bExact;

@@ -38,3 +38,8 @@ enum class ParameterFileKind {
 // The path is in the file system's own encoding.
 ParameterLoadResult LoadParameterFile(const std::string& path,
                                       ParameterFileKind kind = ParameterFileKind::AnyReadable);
+
+// Whether the regular file open at fd holds the program's two strings and
+// nothing else: only then is it the program's own file. Reads on from where
+// the descriptor stands.
+bool HoldsParameterStrings(int fd);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <functional>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -33,17 +33,66 @@ std::string FinalPath(std::string path)
     return path;
 }
 
-std::string FolderOf(const std::string& path)
+// The folder a file is written in, opened once: every later step names the
+// file from it, so whatever happens to the path meanwhile, the file is checked,
+// written and renamed in one and the same folder. A folder that may not be
+// listed (write and search only) is still one to write in, just not to sync.
+class Folder {
+public:
+    explicit Folder(const std::string& path)
+    {
+        const std::size_t slash = path.rfind('/');
+        m_path = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        m_fd = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0 && errno == EACCES) {
+            m_fd = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            m_bSyncable = false;
+        }
+        m_error = m_fd < 0 ? errno : 0;
+    }
+    ~Folder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    int Fd() const { return m_fd; }
+    int Error() const { return m_error; }
+
+    // The new name survives a power cut only once the folder is on the disk
+    // too. The file has its name already, whatever this says.
+    void Sync() const
+    {
+        if (m_bSyncable && ::fsync(m_fd) != 0) {
+            // Nothing to undo, nothing the caller could do.
+        }
+    }
+
+    // As the user will recognise it in a message.
+    std::string Name() const
+    {
+        char current[PATH_MAX];
+        return m_path == "." && ::getcwd(current, sizeof current) ? current : m_path;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_bSyncable = true;
+};
+
+std::string NameIn(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// folder/.rezonix-XXXXXX, six random letters or digits: short, so that a file
-// whose own name is as long as a name may be still gets a temporary one.
-std::string TemporaryName(const std::string& folder)
+// .rezonix-XXXXXX, six random letters or digits: short, so that a file whose
+// own name is as long as a name may be still gets a temporary one beside it.
+std::string TemporaryName()
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char random[6] = {};
@@ -54,7 +103,7 @@ std::string TemporaryName(const std::string& folder)
         for (std::size_t i = 0; i < sizeof random; ++i)
             random[i] = static_cast<unsigned char>(seed >> (i * 5));
     }
-    std::string name = folder + "/.rezonix-";
+    std::string name = ".rezonix-";
     for (const unsigned char r : random)
         name += letters[r % (sizeof letters - 1)];
     return name;
@@ -91,9 +140,9 @@ int Fill(int fd, const Content& content, const struct stat* old)
 }
 
 // Writes into what cannot be replaced by a file: a FIFO, a terminal, /dev/null.
-int WriteDirectly(const std::string& path, const Content& content)
+int WriteDirectly(const Folder& folder, const std::string& name, const Content& content)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folder.Fd(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     const int e = content(fd);
@@ -101,20 +150,24 @@ int WriteDirectly(const std::string& path, const Content& content)
     return e != 0 ? e : closed;
 }
 
-// The temporary file under a name of its own, created with that name, or given
-// one now if it was made without (O_TMPFILE). Returns the errno or 0.
-int NameTemporary(int unnamedFd, const std::string& folder, std::string& name, int& fd)
+// Gives a name to a file made without one (O_TMPFILE): through /proc, or by
+// its descriptor where the program has the right to (root). ENOENT when
+// neither can be done, as in a container without /proc.
+int LinkUnnamed(int fd, const Folder& folder, std::string& name)
 {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    bool byProc = true;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryName(folder);
-        if (unnamedFd >= 0) {
-            const std::string self = "/proc/self/fd/" + std::to_string(unnamedFd);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                return 0;
-        } else {
-            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-            if (fd >= 0)
-                return 0;
+        name = TemporaryName();
+        const int linked = byProc
+            ? ::linkat(AT_FDCWD, self.c_str(), folder.Fd(), name.c_str(), AT_SYMLINK_FOLLOW)
+            : ::linkat(fd, "", folder.Fd(), name.c_str(), AT_EMPTY_PATH);
+        if (linked == 0)
+            return 0;
+        if (errno == ENOENT && byProc) {
+            byProc = false;
+            --attempt;
+            continue;
         }
         if (errno != EEXIST)
             return errno;
@@ -122,15 +175,17 @@ int NameTemporary(int unnamedFd, const std::string& folder, std::string& name, i
     return EEXIST;
 }
 
-// The new name survives a power cut only once the folder is on the disk too.
-int SyncFolder(const std::string& folder)
+int CreateNamed(const Folder& folder, std::string& name, int& fd)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int e = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return e;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName();
+        fd = ::openat(folder.Fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
 }
 
 // Where a folder will not take a new name: then only writing in place is left.
@@ -139,55 +194,61 @@ bool FolderRefuses(int e)
     return e == EACCES || e == EPERM || e == EROFS || e == EBUSY;
 }
 
-// Writes the content into a temporary file and renames it over final. On
+// Writes the content into a temporary file and renames it over name. On
 // failure nothing is left beside the old file; refused tells whether it was
 // the folder that said no.
-int Replace(const std::string& final, const struct stat* old, const Content& content, bool& refused)
+int Replace(const Folder& folder, const std::string& name, const struct stat* old, const Content& content,
+            bool& refused)
 {
     refused = false;
-    const std::string folder = FolderOf(final);
     // Preferably a file without a name until it is complete: nothing is left
     // behind even if the program is killed while writing.
     std::string temporary;
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = ::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     int e = 0;
     if (fd >= 0) {
         e = Fill(fd, content, old);
         if (e == 0) {
-            int unused = -1;
-            e = NameTemporary(fd, folder, temporary, unused);
+            e = LinkUnnamed(fd, folder, temporary);
             refused = FolderRefuses(e);
-            if (e != 0)
-                temporary.clear();
         }
-    } else if (errno == EISDIR || errno == EOPNOTSUPP || errno == EINVAL) {
-        // A file system without unnamed files.
-        e = NameTemporary(-1, folder, temporary, fd);
-        if (e == 0) {
-            e = Fill(fd, content, old);
-        } else {
-            refused = FolderRefuses(e);
+        if (e != 0)
             temporary.clear();
+        if (e == ENOENT) {
+            // No way to name it: the content goes again, into a named file.
+            ::close(fd);
+            fd = -1;
+            e = 0;
         }
-    } else {
+    } else if (errno != EISDIR && errno != EOPNOTSUPP && errno != EINVAL) {
         refused = FolderRefuses(errno);
         return errno;
+    }
+    if (fd < 0 && e == 0) {
+        // A file system without unnamed files, or no way to name one.
+        e = CreateNamed(folder, temporary, fd);
+        refused = FolderRefuses(e);
+        if (e == 0)
+            e = Fill(fd, content, old);
+        else
+            temporary.clear();
     }
     if (fd >= 0) {
         const int closed = CloseChecked(fd);
         if (e == 0)
             e = closed;
     }
-    if (e == 0 && ::rename(temporary.c_str(), final.c_str()) != 0) {
+    if (e == 0 && ::renameat(folder.Fd(), temporary.c_str(), folder.Fd(), name.c_str()) != 0) {
         e = errno;
         refused = FolderRefuses(e);
     }
     if (e != 0) {
         if (!temporary.empty())
-            ::unlink(temporary.c_str());
+            ::unlinkat(folder.Fd(), temporary.c_str(), 0);
         return e;
     }
-    return SyncFolder(folder);
+    folder.Sync();
+    return 0;
 }
 
 int WriteAllAt(int fd, std::string_view bytes, off_t offset)
@@ -205,17 +266,44 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset)
     return 0;
 }
 
-// Rewrites a regular file over its old bytes. The new length is reserved
-// first, so a full disk fails before a byte of the old file is touched.
-int WriteInPlace(const std::string& final, std::string_view bytes)
+// Opens the regular file under name for the check, or for writing it in
+// place, and never through a link.
+int OpenRegular(const Folder& folder, const std::string& name, int flags, int& fd)
 {
-    const int fd = ::open(final.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::openat(folder.Fd(), name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     struct stat st {};
-    int e = ::fstat(fd, &st) == 0 ? 0 : errno;
-    if (e == 0 && !S_ISREG(st.st_mode))
-        e = EINVAL;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return 0;
+    const int e = st.st_mode == 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    fd = -1;
+    return e;
+}
+
+int Check(const Folder& folder, const std::string& name, const WholeFileCheck& check)
+{
+    int fd = -1;
+    if (const int e = OpenRegular(folder, name, O_RDONLY, fd))
+        return e;
+    const int e = check(fd);
+    ::close(fd);
+    return e;
+}
+
+// Rewrites a regular file over its old bytes. The new length is reserved
+// first, so a full disk fails before a byte of the old file is touched. A
+// check is asked again on the very descriptor that writes.
+int WriteInPlace(const Folder& folder, const std::string& name, std::string_view bytes, const WholeFileCheck& check)
+{
+    int fd = -1;
+    if (const int e = OpenRegular(folder, name, check ? O_RDWR : O_WRONLY, fd))
+        return e;
+    struct stat st {};
+    int e = check ? check(fd) : 0;
+    if (e == 0 && ::fstat(fd, &st) != 0)
+        e = errno;
     const auto length = static_cast<off_t>(bytes.size());
     if (e == 0 && length > st.st_size) {
         e = ::posix_fallocate(fd, 0, length);
@@ -270,56 +358,105 @@ int CopyData(int from, off_t size, int to)
     return ::ftruncate(to, size) == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-int WriteFileWhole(const std::string& path, std::string_view bytes, WholeFileFallback fallback)
-{
-    const Content content = [bytes](int fd) { return WriteAll(fd, bytes); };
+// What is under the name now, never followed. A symbolic link there is no
+// file: where it is not followed, the new file takes its place.
+struct Present {
+    int error = 0;
+    bool bExists = false;
     struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        return errno;
-    if (exists && S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (exists && !S_ISREG(st.st_mode))
-        return WriteDirectly(path, content);
-    // A file the user may not write is not replaced either.
-    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        return errno;
-    const std::string final = FinalPath(path);
-    bool refused = false;
-    const int e = Replace(final, exists ? &st : nullptr, content, refused);
-    if (e != 0 && refused && exists && fallback == WholeFileFallback::InPlace)
-        return WriteInPlace(final, bytes);
-    return e;
+};
+
+Present Look(const Folder& folder, const std::string& name)
+{
+    Present present;
+    if (folder.Fd() < 0) {
+        present.error = folder.Error();
+        return present;
+    }
+    if (name.empty() || name == "." || name == "..") {
+        present.error = EISDIR;
+        return present;
+    }
+    present.bExists = ::fstatat(folder.Fd(), name.c_str(), &present.st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!present.bExists && errno != ENOENT)
+        present.error = errno;
+    else if (present.bExists && S_ISDIR(present.st.st_mode))
+        present.error = EISDIR;
+    return present;
 }
 
-int CopyFileWhole(const std::string& path, const std::string& copyPath)
+}  // namespace
+
+WriteFailure WriteFileWhole(const std::string& path, std::string_view bytes, const WholeFileOptions& options)
 {
-    const int from = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const Content content = [bytes](int fd) { return WriteAll(fd, bytes); };
+    const bool follow = options.links == WholeFileLinks::Follow;
+    const std::string final = follow ? FinalPath(path) : path;
+    const Folder folder(final);
+    const std::string name = NameIn(final);
+    const Present present = Look(folder, name);
+    if (present.error)
+        return {present.error, {}};
+    const bool link = present.bExists && S_ISLNK(present.st.st_mode);
+    // Still a link after every hop: a loop.
+    if (link && follow)
+        return {ELOOP, {}};
+    if (options.check) {
+        if (const int e = !present.bExists ? ENOENT : Check(folder, name, options.check))
+            return {e, {}};
+    }
+    const bool file = present.bExists && S_ISREG(present.st.st_mode);
+    if (present.bExists && !file && !link)
+        return {WriteDirectly(folder, name, content), {}};
+    // A file the user may not write is not replaced either.
+    if (file && ::faccessat(folder.Fd(), name.c_str(), W_OK, AT_EACCESS) != 0)
+        return {errno, {}};
+    bool refused = false;
+    const int e = Replace(folder, name, file ? &present.st : nullptr, content, refused);
+    if (e != 0 && refused && file && options.fallback == WholeFileFallback::InPlace)
+        return {WriteInPlace(folder, name, bytes, options.check), {}};
+    return {e, e != 0 && refused ? folder.Name() : std::string()};
+}
+
+WriteFailure CopyFileWhole(const std::string& path, const std::string& copyPath)
+{
+    const int from = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (from < 0)
-        return errno;
+        return {errno, {}};
     struct stat source {};
-    int e = ::fstat(from, &source) == 0 ? 0 : errno;
-    if (e == 0 && !S_ISREG(source.st_mode))
-        e = EINVAL;
-    if (e == 0) {
+    WriteFailure failure;
+    if (::fstat(from, &source) != 0)
+        failure.errnoValue = errno;
+    else if (!S_ISREG(source.st_mode))
+        failure.errnoValue = EINVAL;
+    if (!failure) {
         const Content content = [&](int fd) { return CopyData(from, source.st_size, fd); };
-        struct stat st {};
-        const bool exists = ::stat(copyPath.c_str(), &st) == 0;
+        const Folder folder(copyPath);
+        const std::string name = NameIn(copyPath);
+        const Present present = Look(folder, name);
         // A copy is kept in a file of its own, never poured into a device.
-        if (exists && !S_ISREG(st.st_mode))
-            e = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
-        else if (!exists && errno != ENOENT)
-            e = errno;
+        if (present.error)
+            failure.errnoValue = present.error;
+        else if (present.bExists && !S_ISREG(present.st.st_mode) && !S_ISLNK(present.st.st_mode))
+            failure.errnoValue = EEXIST;
         else {
             bool refused = false;
             // The copy carries the original's permissions, not the old copy's.
-            e = Replace(FinalPath(copyPath), &source, content, refused);
+            failure.errnoValue = Replace(folder, name, &source, content, refused);
+            if (failure && refused)
+                failure.refusingFolder = folder.Name();
         }
     }
     ::close(from);
-    return e;
+    return failure;
+}
+
+std::string WriteFailureText(const std::string& path, const WriteFailure& failure)
+{
+    std::string text = "cannot write " + path + ": ";
+    if (!failure.refusingFolder.empty())
+        text += "the folder " + failure.refusingFolder + " refuses a new file: ";
+    return text + std::strerror(failure.errnoValue);
 }
 
 }  // namespace platform

@@ -187,6 +187,25 @@ TEST(RezonixPlot, WithoutItsChartModuleOnlyChartsFail)
     EXPECT_FALSE(QFile::exists(dir.filePath("chart.png")));
 }
 
+// A small container has no /proc: the chart module is found and the files
+// are written all the same.
+TEST(RezonixPlot, WithoutProcChartsAndFilesAreWritten)
+{
+    QTemporaryDir dir;
+    const std::string chart = dir.filePath("chart.png").toStdString();
+    const std::string csv = dir.filePath("sweep.csv").toStdString();
+    const ProgramRun run = RunProgram(
+        "unshare", {"-m", "sh", "-c", "mount -t tmpfs tmpfs /proc || exit 77; exec \"$@\"", "sh", REZONIX_PLOT, "-o",
+                    chart, "--csv", csv});
+    if (run.exitCode == 77 || run.err.rfind("unshare:", 0) == 0)
+        GTEST_SKIP() << "cannot hide /proc here: " << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(QImage(QString::fromStdString(chart)).isNull());
+    QFile sweep(QString::fromStdString(csv));
+    ASSERT_TRUE(sweep.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sweep.readAll().startsWith("g,h\n"));
+}
+
 // The PNG is the picture the window shows: 1000 x 500 pixels of the fixed
 // 96 dpi screen, the chart's origin on pixel (38, 481), y up at 0.1 mm a unit.
 TEST(RezonixPlot, PngHoldsThePictureOfTheWindow)

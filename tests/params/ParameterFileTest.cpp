@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include <sys/mount.h>
@@ -17,6 +18,7 @@
 
 #include "params/ParameterFile.h"
 #include "res/StringTable.h"
+#include "support/InChild.h"
 
 using namespace std::string_literals;
 
@@ -246,6 +248,106 @@ TEST_F(ParameterFileTest, RefusingFolderGetsTheFileRewrittenInPlace)
         ASSERT_EQ(::stat(file.constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(Entries(dir.path()), QStringList{"parameters.ini"});
+    }
+}
+
+// What the program does not own is left exactly as it is, and said so; the
+// save runs as the window does at its end: after the load, keeping the old
+// bytes of a file that was not exactly its own.
+TEST_F(ParameterFileTest, LinksAndUnreadableFilesAreWrittenOnlyWhenTheyAreTheProgramsOwn)
+{
+    const std::string own = "\x01" "1\x01" "2";
+    const std::string saved = "\x04" "0.25\x01" "7";
+    // Two strings the reader takes, and more: the head of a file of another program.
+    const std::string foreign = "\x04root\x01x:0:0:root:/root:/bin/bash\n";
+    struct Case {
+        const char* name;
+        // Makes the scene in folder; what is under "target" is what the link, if any, leads to.
+        std::function<void(const std::string& folder)> setUp;
+        bool bNeedsRoot;  // somebody else's link takes a second user
+        ChildScene scene;
+        ParameterSaveStatus status;
+        int errnoValue;
+        std::string target;  // what "target" holds afterwards
+    };
+    const auto link = [](const char* to) {
+        return [to](const std::string& folder) { ASSERT_EQ(::symlink(to, (folder + "/parameters.ini").c_str()), 0); };
+    };
+    const auto file = [](const std::string& folder, const std::string& bytes, mode_t mode) {
+        Write(QFile::decodeName((folder + "/target").c_str()), bytes);
+        ASSERT_EQ(::chmod((folder + "/target").c_str(), mode), 0);
+    };
+    const Case cases[] = {
+        {"link to another program's file",
+         [&](const std::string& folder) {
+             file(folder, foreign, 0644);
+             link("target")(folder);
+         },
+         false, {}, ParameterSaveStatus::Failed, EACCES, foreign},
+        {"link to its own file in a settings folder",
+         [&](const std::string& folder) {
+             file(folder, own, 0644);
+             link("target")(folder);
+         },
+         false, {}, ParameterSaveStatus::Saved, 0, saved},
+        {"dangling link", link("target"), false, {}, ParameterSaveStatus::Failed, ENOENT, "<none>"},
+        {"somebody else's link in a sticky folder anyone may write to",
+         [&](const std::string& folder) {
+             file(folder, own, 0644);
+             link("target")(folder);
+             ASSERT_EQ(::lchown((folder + "/parameters.ini").c_str(), kNobody, kNobody), 0);
+             ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+         },
+         true, {}, ParameterSaveStatus::Failed, EACCES, own},
+        {"file that cannot be read (0200)",
+         [&](const std::string& folder) {
+             file(folder, own, 0200);
+             ASSERT_EQ(::rename((folder + "/target").c_str(), (folder + "/parameters.ini").c_str()), 0);
+             ASSERT_EQ(::symlink("parameters.ini", (folder + "/target").c_str()), 0);
+         },
+         false, {true, false}, ParameterSaveStatus::Failed, EACCES, own},
+        {"no /proc",
+         [&](const std::string& folder) {
+             file(folder, own, 0644);
+             ASSERT_EQ(::rename((folder + "/target").c_str(), (folder + "/parameters.ini").c_str()), 0);
+             ASSERT_EQ(::symlink("parameters.ini", (folder + "/target").c_str()), 0);
+         },
+         false, {true, true}, ParameterSaveStatus::Saved, 0, saved},
+    };
+    const bool asRoot = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(Bytes(m_dir.path()).c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bNeedsRoot && !asRoot) {
+            std::cout << "[ skipped  ] " << c.name << ": needs root\n";
+            continue;
+        }
+        const std::string folder = Bytes(m_dir.path()) + "/case" + std::to_string(&c - cases);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        c.setUp(folder);
+        const QString entries = Entries(QFile::decodeName(folder.c_str())).join(' ');
+        if (asRoot && c.scene.bAsNobody) {
+            for (const char* name : {"", "/target", "/parameters.ini"})
+                ASSERT_EQ(::lchown((folder + name).c_str(), kNobody, kNobody), 0);
+        }
+        const ChildRun run = RunInChild(c.scene, [&] {
+            if (::chdir(folder.c_str()) != 0)
+                return std::string("cannot enter the folder");
+            const ParameterLoadResult loaded = LoadParameterFile(kParameterFileName, ParameterFileKind::RegularOnly);
+            const ParameterSaveResult result = SaveParameterFile(kParameterFileName, "0.25", "7", loaded.bDamaged);
+            return std::to_string(static_cast<int>(result.status)) + " " + std::to_string(result.errnoValue) + " "
+                + result.fullPath.toStdString();
+        });
+        if (!run.skipped.empty()) {
+            std::cout << "[ skipped  ] " << c.name << ": " << run.skipped << "\n";
+            continue;
+        }
+        const std::string expected = std::to_string(static_cast<int>(c.status)) + " " + std::to_string(c.errnoValue)
+            + " " + folder + "/parameters.ini";
+        EXPECT_EQ(run.result, expected);
+        EXPECT_EQ(Read(QFile::decodeName((folder + "/target").c_str())), c.target);
+        // Nothing created through a link, no copy of another program's file, no temporary.
+        EXPECT_EQ(Entries(QFile::decodeName(folder.c_str())).join(' ').toStdString(), entries.toStdString());
     }
 }
 
