@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "chart/HertzText.h"
-#include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
 #include "platform/NumberFormat.h"
 #include "platform/VectorState.h"
@@ -40,13 +39,6 @@ constexpr int kRowGap = 6;
 constexpr int kX1 = 1000;                  // g = 1
 constexpr int kHertzDigits = 4;            // on the frequency scale
 constexpr int kTextHertzDigits = 3;        // in the legend
-
-
-double TextNumber(std::string text)
-{
-    NormalizeDecimalPoint(text);
-    return ParameterToNumber(text);
-}
 
 bool OnScale(double g)
 {
@@ -112,7 +104,7 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     const bool byRatio = overlays.family == ChartFamily::Ratio;
     std::vector<std::pair<double, double>> members{{k, Q}};
     for (const std::string& text : overlays.moreTexts) {
-        const double value = TextNumber(text);
+        const double value = ParameterTextNumber(text);
         members.push_back(byRatio ? std::pair{value, Q} : std::pair{k, value});
     }
     // Every sweep has the same grid: its positions are worked out once.
