@@ -1,7 +1,7 @@
 #include "cli/OutputDestinations.h"
 
 #include <optional>
-#include <vector>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,19 +55,11 @@ bool Same(const Destination& a, const Destination& b)
 
 }  // namespace
 
-std::string SharedDestinationError(const PlotOptions& options)
+std::string SharedDestinationError(const std::vector<OutputPlace>& places)
 {
     std::vector<Destination> outputs;
-    if (options.chartPath)
-        outputs.push_back(Find("-o", *options.chartPath));
-    if (options.csvPath)
-        outputs.push_back(Find("--csv", *options.csvPath));
-    if (options.jsonPath)
-        outputs.push_back(Find("--json", *options.jsonPath));
-    if (options.summary)
-        outputs.push_back(Find("--summary", "-"));
-    if (options.design)
-        outputs.push_back(Find("--design", "-"));
+    for (const OutputPlace& place : places)
+        outputs.push_back(Find(place.option, place.path));
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const Destination& a = outputs[i];

@@ -21,12 +21,14 @@ enum class OptionValue {
     Dpi,        // a whole number of dots per inch
 };
 
-// The outputs an option is for: given without any of them, it changes nothing,
-// and the user is told so.
+// The outputs: each is asked for by one option, and an option that serves
+// some of them changes nothing without them (the user is told so).
 enum PlotOutput : unsigned {
     kChartOutput = 1,
     kDesignOutput = 2,
     kJsonOutput = 4,
+    kCsvOutput = 8,
+    kSummaryOutput = 16,
 };
 
 // An option's value as read by its kind.
@@ -44,7 +46,9 @@ struct PlotOptionRow {
     OptionValue value;
     const char* valueName;  // in --help: "FILE"; nullptr for a switch
     int most;               // how many times it may be given
-    unsigned usedBy;        // PlotOutput bits; 0 when every run uses it
+    unsigned output;        // the PlotOutput it asks for, written to its file (or "-"),
+                            // or, for a switch, to standard output; 0 for none
+    unsigned usedBy;        // the PlotOutputs it serves; 0 when every run uses it
     const char* help;       // --help's text, '\n' between its lines
     void (*store)(PlotOptions& options, const OptionArgument& argument);
 };

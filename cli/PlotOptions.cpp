@@ -96,26 +96,25 @@ std::string RepeatError(const PlotOptionRow& row, const std::string& arg)
     return arg + " may be given at most " + std::to_string(row.most) + " times";
 }
 
-// "-o, --design, --json": the outputs of a row's usedBy.
+// "-o, --design, --json": the options that ask for these outputs.
 std::string OutputNames(unsigned outputs)
 {
-    const std::pair<unsigned, const char*> names[] = {
-        {kChartOutput, "-o"}, {kDesignOutput, "--design"}, {kJsonOutput, "--json"}};
     std::string text;
-    for (const auto& [bit, name] : names) {
-        if (outputs & bit)
-            text += (text.empty() ? "" : ", ") + std::string(name);
+    for (const PlotOptionRow& row : PlotOptionRows()) {
+        if (row.output & outputs)
+            text += (text.empty() ? "" : ", ") + std::string(row.alias ? row.alias : row.name);
     }
     return text;
 }
 
 // Options given for outputs none of which was asked for: harmless, but the
 // user meant something by them.
-std::string UnusedNote(const PlotOptions& options, std::span<const int> given)
+std::string UnusedNote(std::span<const int> given)
 {
-    const unsigned outputs = (options.chartPath ? kChartOutput : 0u) | (options.design ? kDesignOutput : 0u)
-        | (options.jsonPath ? kJsonOutput : 0u);
     const std::span<const PlotOptionRow> rows = PlotOptionRows();
+    unsigned outputs = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        outputs |= given[i] > 0 ? rows[i].output : 0u;
     std::string unused;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (given[i] > 0 && rows[i].usedBy != 0 && (rows[i].usedBy & outputs) == 0)
@@ -133,6 +132,7 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
     PlotOptions& options = result.options;
     const std::span<const PlotOptionRow> rows = PlotOptionRows();
     std::vector<int> given(rows.size());
+    std::vector<OutputPlace> places;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const PlotOptionRow* row = FindRow(arg);
@@ -148,13 +148,16 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
             }
             argument.text = args[++i];
         }
-        if (++given[static_cast<std::size_t>(row - rows.data())] > row->most) {
+        const int times = ++given[static_cast<std::size_t>(row - rows.data())];
+        if (times > row->most) {
             result.error = RepeatError(*row, arg);
             return result;
         }
         result.error = ReadValue(*row, arg, argument);
         if (!result.error.empty())
             return result;
+        if (row->output && times == 1)
+            places.push_back({arg, row->value == OptionValue::None ? "-" : argument.text});
         row->store(options, argument);
     }
     if (!options.moreRatios.empty() && !options.moreQualities.empty())
@@ -163,8 +166,8 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
         result.error = "--params gives one ratio and one quality, not a family";
     if (!result.error.empty() || options.help || options.version)
         return result;
-    result.error = SharedDestinationError(options);
-    result.note = UnusedNote(options, given);
+    result.error = SharedDestinationError(places);
+    result.note = UnusedNote(given);
     return result;
 }
 
