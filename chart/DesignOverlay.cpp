@@ -9,7 +9,6 @@
 
 #include "chart/HertzText.h"
 #include "chart/LabelSpread.h"
-#include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
 #include "platform/NumberFormat.h"
 #include "platform/Utf16Text.h"
@@ -48,13 +47,6 @@ constexpr int kX1 = 1000;                  // g = 1
 constexpr int kHertzDigits = 4;            // on the frequency scale
 constexpr int kTextHertzDigits = 3;        // in the legend
 constexpr int kOffScaleDigits = 3;         // a peak above the scale, which may have hundreds of digits
-
-
-double TextNumber(std::string text)
-{
-    NormalizeDecimalPoint(text);
-    return ParameterToNumber(text);
-}
 
 std::string Significant(double value, int digits)
 {
@@ -120,7 +112,7 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     const bool byRatio = overlays.family == ChartFamily::Ratio;
     std::vector<std::pair<double, double>> members{{k, Q}};
     for (const std::string& text : overlays.moreTexts) {
-        const double value = TextNumber(text);
+        const double value = ParameterTextNumber(text);
         members.push_back(byRatio ? std::pair{value, Q} : std::pair{k, value});
     }
     // Every sweep has the same grid: its positions are worked out once.

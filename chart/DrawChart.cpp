@@ -14,7 +14,6 @@
 #include "chart/LabelSpread.h"
 #include "chart/ResponseModel.h"
 #include "chart/ResponseToY.h"
-#include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
 #include "platform/AnsiText.h"
 #include "platform/NumberFormat.h"
@@ -121,10 +120,8 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     const int X3 = LogPosition(30);
 
     // The texts are read as the window reads them, commas as points.
-    NormalizeDecimalPoint(strRatio);
-    NormalizeDecimalPoint(strQuality);
-    const double k = ParameterToNumber(strRatio);
-    const double Q = ParameterToNumber(strQuality);
+    const double k = NormalizeParameterText(strRatio);
+    const double Q = NormalizeParameterText(strQuality);
     const ResponseSweep sweep = SweepResponse(k, Q);
     std::optional<DesignOverlay> design;
     if (!overlays.Empty())

@@ -25,6 +25,9 @@ namespace {
 constexpr DeviceCaps kTenthMillimetreDevice{10000, 10000, 1000, 1000};
 constexpr int kTenthMillimetreDpi = 254;
 
+// The picture's pixels could not be had: the one failure that names its size.
+struct NoRoomForPicture {};
+
 bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std::string& quality,
                 const ChartOverlays& overlays)
 {
@@ -56,7 +59,7 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
     case ChartFormat::Png: {
         Bitmap bmpPicture;
         if (!bmpPicture.CreateCompatibleBitmap(width, height))
-            throw std::bad_alloc();
+            throw NoRoomForPicture{};
         dcMem.SelectObject(&bmpPicture);
         std::string label;
         DrawChart(dcMem, sizePicture, ratio, quality, label, overlays);
@@ -105,11 +108,14 @@ bool ExportChart(const std::string& path, ChartFormat format, int width, int hei
     file.open(QIODevice::WriteOnly);
     try {
         if (!DrawFile(file, format, width, height, dpi, ratio, quality, overlays)) {
-            error = NoMemoryMessage(width, height);
+            error = kNoMemoryToDraw;
             return false;
         }
-    } catch (const std::bad_alloc&) {
+    } catch (const NoRoomForPicture&) {
         error = NoMemoryMessage(width, height);
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = kNoMemoryToDraw;
         return false;
     }
     const QByteArray& bytes = file.data();

@@ -6,7 +6,6 @@
 
 #include "cli/ChartExport.h"
 #include "cli/ChartModule.h"
-#include "cli/MemoryHeadroom.h"
 #include "platform/FontConfigPreload.h"
 
 // Fonts need a GUI application, the file no display: the minimal platform,
@@ -35,7 +34,7 @@ try {
                        error, request.overlays);
 } catch (const std::bad_alloc&) {
     // Qt itself ran out (its font database, the application object).
-    error = NoMemoryMessage(request.width, request.height);
+    error = "not enough memory for Qt and its fonts";
     return false;
 }
 

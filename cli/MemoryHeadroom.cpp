@@ -1,6 +1,7 @@
 #include "cli/MemoryHeadroom.h"
 
 #include <cstdint>
+#include <string>
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -30,7 +31,24 @@ bool HasRoomForChart(std::size_t pictureBytes)
     return true;
 }
 
+namespace {
+
+std::string Picture(int width, int height)
+{
+    return "a " + std::to_string(width) + "\u00D7" + std::to_string(height) + " picture";
+}
+
+}  // namespace
+
+std::string NoRoomForChartMessage(std::size_t pictureBytes, int width, int height)
+{
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::size_t mib = kChartExportBaseBytes / kMiB + (pictureBytes + kMiB - 1) / kMiB;
+    return "not enough memory to draw a chart: about " + std::to_string(mib) + " MiB for "
+        + (pictureBytes ? "Qt, its fonts and " + Picture(width, height) : std::string("Qt and its fonts"));
+}
+
 std::string NoMemoryMessage(int width, int height)
 {
-    return "not enough memory for a " + std::to_string(width) + "\u00D7" + std::to_string(height) + " picture";
+    return "not enough memory for " + Picture(width, height);
 }

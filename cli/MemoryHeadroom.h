@@ -15,5 +15,14 @@ inline constexpr std::size_t kChartExportBaseBytes = std::size_t{176} << 20;
 // True when pictureBytes more than the base can be had, or when no limit is set.
 bool HasRoomForChart(std::size_t pictureBytes);
 
-// "not enough memory for a 20000×20000 picture"
+// Each low-memory message names what it could not have.
+
+// When HasRoomForChart said no: "not enough memory to draw a chart: about
+// 178 MiB for Qt, its fonts and a 1000×500 picture".
+std::string NoRoomForChartMessage(std::size_t pictureBytes, int width, int height);
+
+// The picture's own pixels: "not enough memory for a 20000×20000 picture".
 std::string NoMemoryMessage(int width, int height);
+
+// Anything else a chart ran out of while it was drawn or written.
+inline constexpr const char* kNoMemoryToDraw = "not enough memory to draw the chart";

@@ -34,10 +34,14 @@ struct PlotOptions {
 struct PlotOptionsResult {
     PlotOptions options;
     std::string error;  // empty when the command line was understood
+    std::string note;   // options that no output asked for uses; empty when none
 };
 
+// Reads the command line by the option table (PlotOptionTable.h). A repeated
+// option beyond its count, or two outputs to one destination, is an error.
 PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args);
 
+// --help: the option table, with what it says about numbers and repeats.
 std::string PlotUsage();
 
 // "rezonix-plot 1.0": the version the build was given.

@@ -9,19 +9,6 @@
 
 using platform::FormatExact;
 
-std::string SweepCsv(const ResponseSweep& sweep)
-{
-    std::string out = "g,h\n";
-    out.reserve(sweep.samples.size() * 44);
-    for (const ResponseSample& s : sweep.samples) {
-        out += FormatExact(s.g);
-        out += ',';
-        out += FormatExact(s.h);
-        out += '\n';
-    }
-    return out;
-}
-
 std::string SweepSummary(double k, double Q, const ResponseSweep& sweep)
 {
     std::string out;
@@ -34,7 +21,7 @@ std::string SweepSummary(double k, double Q, const ResponseSweep& sweep)
     return out;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error)
+bool WriteOutput(const std::string& path, const std::string& contents, std::string& error)
 {
     if (path == "-") {
         errno = 0;

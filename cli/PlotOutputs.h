@@ -4,10 +4,10 @@
 
 #include "chart/ResponseModel.h"
 
-// The texts rezonix-plot writes; numbers are exact (%.17g) and locale-free.
-std::string SweepCsv(const ResponseSweep& sweep);
+// The summary rezonix-plot prints; numbers are exact (%.17g) and locale-free.
 std::string SweepSummary(double k, double Q, const ResponseSweep& sweep);
 
-// Writes the whole of contents under path or nothing at all; "-" is standard
-// output. On failure returns false and sets error to a one-line reason.
-bool WriteWholeFile(const std::string& path, const std::string& contents, std::string& error);
+// Writes one output: "-" to standard output, any other path whole through
+// platform::WriteFileWhole or not at all. On failure returns false and sets
+// error to a one-line reason.
+bool WriteOutput(const std::string& path, const std::string& contents, std::string& error);

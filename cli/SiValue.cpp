@@ -1,5 +1,6 @@
 #include "cli/SiValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -18,9 +19,13 @@ std::optional<double> PrefixScale(char letter)
     }
 }
 
-// from_chars reads no sign but '-' and no "0x"; inf and nan are refused below.
-std::optional<double> ParsePositive(const char* first, const char* last)
+// from_chars reads no sign but '-' and no "0x"; inf and nan are refused below,
+// and so is a number out of the double's range (ec).
+std::optional<double> ParsePositive(std::string text)
 {
+    std::replace(text.begin(), text.end(), ',', '.');
+    const char* first = text.data();
+    const char* last = first + text.size();
     double value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || end != last || first == last || !std::isfinite(value) || !(value > 0))
@@ -34,18 +39,16 @@ std::optional<double> ParseSiValue(const std::string& text)
 {
     if (text.empty())
         return std::nullopt;
-    const char* first = text.data();
-    const char* last = first + text.size();
     if (const std::optional<double> scale = PrefixScale(text.back())) {
-        const std::optional<double> value = ParsePositive(first, last - 1);
+        const std::optional<double> value = ParsePositive(text.substr(0, text.size() - 1));
         if (!value || !std::isfinite(*value * *scale) || !(*value * *scale > 0))
             return std::nullopt;
         return *value * *scale;
     }
-    return ParsePositive(first, last);
+    return ParsePositive(text);
 }
 
 std::optional<double> ParsePositiveNumber(const std::string& text)
 {
-    return ParsePositive(text.data(), text.data() + text.size());
+    return ParsePositive(text);
 }

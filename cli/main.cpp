@@ -1,6 +1,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "cli/PlotOptions.h"
 #include "cli/ParameterFileInput.h"
 #include "cli/PlotOutputs.h"
-#include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterToNumber.h"
 #include "platform/NumberFormat.h"
 
@@ -30,28 +30,15 @@ int Fail(int status, const std::string& message)
     return status;
 }
 
-// The numbers of both texts, as the chart reads them: normalise both, then convert both.
-std::pair<double, double> TextNumbers(std::string ratio, std::string quality)
+int Run(int argc, char** argv)
 {
-    NormalizeDecimalPoint(ratio);
-    NormalizeDecimalPoint(quality);
-    return {ParameterToNumber(ratio), ParameterToNumber(quality)};
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    // Past a file size limit a write fails with EFBIG and is reported; the
-    // signal would end the run with nothing said.
-    std::signal(SIGXFSZ, SIG_IGN);
     const PlotOptionsResult parsed = ParsePlotOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
         return Fail(kUsageError, parsed.error + " (try --help)");
     PlotOptions options = parsed.options;
     std::string error;
     if (options.help || options.version) {
-        if (!WriteWholeFile("-", options.help ? PlotUsage() : PlotVersion(), error))
+        if (!WriteOutput("-", options.help ? PlotUsage() : PlotVersion(), error))
             return Fail(kFileError, error);
         return kOk;
     }
@@ -87,7 +74,7 @@ int main(int argc, char** argv)
     }
     std::vector<std::pair<double, double>> numbers;
     for (const auto& [ratio, quality] : members)
-        numbers.push_back(TextNumbers(ratio, quality));
+        numbers.push_back({ParameterTextNumber(ratio), ParameterTextNumber(quality)});
 
     const bool answers = options.design || options.jsonPath;
     if (answers) {
@@ -98,6 +85,9 @@ int main(int argc, char** argv)
                 return Fail(kUsageError, inputError);
         }
     }
+    // Every usage error is behind us: what was given for nothing can be said.
+    if (!parsed.note.empty())
+        std::fprintf(stderr, "rezonix-plot: %s\n", parsed.note.c_str());
 
     if (options.chartPath) {
         for (const double G : options.gains) {
@@ -113,9 +103,8 @@ int main(int argc, char** argv)
         const std::size_t pixels = format == ChartFormat::Png
             ? static_cast<std::size_t>(options.chartWidth) * static_cast<std::size_t>(options.chartHeight) * 4
             : 0;
-        if (!HasRoomForChart(pixels)) {
-            return Fail(kFileError, NoMemoryMessage(options.chartWidth, options.chartHeight));
-        }
+        if (!HasRoomForChart(pixels))
+            return Fail(kFileError, NoRoomForChartMessage(pixels, options.chartWidth, options.chartHeight));
         const ChartModuleEntry exportChart = LoadChartModule(error);
         if (!exportChart)
             return Fail(kFileError, error);
@@ -132,18 +121,17 @@ int main(int argc, char** argv)
     std::vector<std::string> names;
     for (const auto& [k, Q] : numbers) {
         sweeps.push_back(SweepResponse(k, Q));
-        names.push_back(CurveName(overlays.family, k, Q));
+        names.push_back(members.size() == 1 ? "h" : CurveName(overlays.family, k, Q));
     }
     if (options.csvPath) {
-        const std::string csv = members.size() == 1 ? SweepCsv(sweeps.front()) : FamilyCsv(sweeps, names);
-        if (!WriteWholeFile(*options.csvPath, csv, error))
+        if (!WriteOutput(*options.csvPath, FamilyCsv(sweeps, names), error))
             return Fail(kFileError, error);
     }
     if (options.summary || (!options.csvPath && !options.chartPath && !answers)) {
         std::string summary;
         for (std::size_t i = 0; i < members.size(); ++i)
             summary += SweepSummary(numbers[i].first, numbers[i].second, sweeps[i]);
-        if (!WriteWholeFile("-", summary, error))
+        if (!WriteOutput("-", summary, error))
             return Fail(kFileError, error);
     }
     if (answers) {
@@ -151,10 +139,26 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < members.size(); ++i)
             report.curves.push_back(DesignCurve(members[i].first, members[i].second, numbers[i].first,
                                                 numbers[i].second, sweeps[i], options.gains));
-        if (options.design && !WriteWholeFile("-", DesignTable(report), error))
+        if (options.design && !WriteOutput("-", DesignTable(report), error))
             return Fail(kFileError, error);
-        if (options.jsonPath && !WriteWholeFile(*options.jsonPath, DesignJson(report), error))
+        if (options.jsonPath && !WriteOutput(*options.jsonPath, DesignJson(report), error))
             return Fail(kFileError, error);
     }
     return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file size limit a write fails with EFBIG and is reported; the
+    // signal would end the run with nothing said.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The outputs are each written whole or not at all, so none is cut short.
+        std::fputs("rezonix-plot: not enough memory\n", stderr);
+        return kFileError;
+    }
 }

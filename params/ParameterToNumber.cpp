@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "params/NormalizeDecimalPoint.h"
+
 namespace {
 
 bool IsBlank(char c)
@@ -79,4 +81,16 @@ double ParameterToNumber(const std::string& text)
             c = 'e';
     }
     return strtod_l(prefix.c_str(), nullptr, ClassicLocale());
+}
+
+double ParameterTextNumber(std::string_view text)
+{
+    std::string copy(text);
+    return NormalizeParameterText(copy);
+}
+
+double NormalizeParameterText(std::string& text)
+{
+    NormalizeDecimalPoint(text);
+    return ParameterToNumber(text);
 }

@@ -155,7 +155,7 @@ TEST(RezonixPlot, OnlyChartsLoadQt)
         {{"--dpi", "0"}, false},
         {{"--design", "--gain", "1.2", "--lr", "53u", "--cr", "66n"}, false},
         {{"--json", "-", "--gain", "1.2"}, false},
-        {{"--quality", "0.2", "--quality", "0.4", "--csv", "-", "--design"}, false},
+        {{"--quality", "0.2", "--quality", "0.4", "--csv", dir.filePath("family.csv").toStdString(), "--design"}, false},
         {{"--json", dir.filePath("design.json").toStdString()}, false},
         {{"-o", dir.filePath("chart.png").toStdString()}, true},
     };
@@ -339,8 +339,12 @@ TEST(RezonixPlot, MemoryLimitEndsInAMessageNotASignal)
         const ProgramRun run = RunProgram("bash", {"-c", std::string("ulimit -v ") + c.limitKiB + " && exec \"$@\"",
                                                    "bash", REZONIX_PLOT, "--size", c.size, "-o", path});
         EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.err;
+        // Each names what it could not have: Qt and its fonts, and a PNG's pixels.
         const std::string size = std::string(c.size).replace(std::string(c.size).find('x'), 1, "\u00D7");
-        EXPECT_EQ(run.err, "rezonix-plot: not enough memory for a " + size + " picture\n") << c.name;
+        const bool png = QString(c.name).endsWith(".png");
+        EXPECT_EQ(run.err.rfind("rezonix-plot: not enough memory to draw a chart: about ", 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(png ? "for Qt, its fonts and a " + size + " picture\n" : "for Qt and its fonts\n"))
+            << run.err;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << c.name;
     }
 }
@@ -365,14 +369,11 @@ TEST(RezonixPlot, VectorFilesHaveThePicturesSizeInMillimetres)
     }
 }
 
+// What the help holds is the option table (PlotOptionsTest).
 TEST(RezonixPlot, HelpDescribesTheOptions)
 {
     const ProgramRun run = Plot({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option :
-         {"--ratio", "--quality", "--csv", "--summary", "--output", "--size", "--dpi", "--version", "--design", "--json",
-          "--gain", "--zvs", "--fr", "--lr", "--cr", "--lm", "--rac", "--n ", "--rload"})
-        EXPECT_NE(run.out.find(option), std::string::npos) << option;
     const ProgramRun shortForm = Plot({"-h"});
     EXPECT_EQ(shortForm.exitCode, 0);
     EXPECT_EQ(shortForm.out, run.out);

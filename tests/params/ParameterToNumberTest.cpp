@@ -46,4 +46,15 @@ TEST(ParameterToNumber, IgnoresTheUsersNumericLocale)
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+// The one rule every reader of a parameter text follows: commas first, then atof.
+TEST(ParameterToNumber, TextNumberTakesACommaForThePoint)
+{
+    EXPECT_EQ(ParameterTextNumber("0,4"), 0.4);
+    EXPECT_EQ(ParameterTextNumber("5,5x"), 5.5);
+    EXPECT_EQ(ParameterTextNumber("1,2,3"), 1.2);
+    std::string text = "0,25 ж";
+    EXPECT_EQ(NormalizeParameterText(text), 0.25);
+    EXPECT_EQ(text, "0.25 ж") << "the window's text is normalised in place";
+}
+
 }  // namespace

@@ -1,0 +1,106 @@
+#include "cli/PlotOptionTable.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Argument = OptionArgument;
+
+// --ratio and --quality: the first value replaces the default, each later one
+// adds a curve to the family.
+void AddText(std::string& text, bool& given, std::vector<std::string>& more, const std::string& value)
+{
+    (given ? more.emplace_back() : text) = value;
+    given = true;
+}
+
+constexpr unsigned kAnswers = kDesignOutput | kJsonOutput;
+
+const PlotOptionRow kRows[] = {
+    {"--ratio", nullptr, OptionValue::Text, "TEXT", kMaxFamilyCurves, 0, 0,
+     "ratio Lm/Lr as typed in the window (default \"5\")",
+     [](PlotOptions& o, const Argument& a) { AddText(o.ratio, o.ratioGiven, o.moreRatios, a.text); }},
+    {"--quality", nullptr, OptionValue::Text, "TEXT", kMaxFamilyCurves, 0, 0,
+     "quality factor of the circuit as typed (default \"0.4\");\n"
+     "either of the two given more than once: a family of\n"
+     "curves, one for each value, in every output",
+     [](PlotOptions& o, const Argument& a) { AddText(o.quality, o.qualityGiven, o.moreQualities, a.text); }},
+    {"--params", nullptr, OptionValue::File, "FILE", 1, 0, 0,
+     "take both texts from a parameter file (over --ratio and --quality)",
+     [](PlotOptions& o, const Argument& a) { o.paramsPath = a.text; }},
+    {"--csv", nullptr, OptionValue::File, "FILE", 1, kCsvOutput, 0,
+     "write the sweep as CSV (g,h); '-' writes to standard output",
+     [](PlotOptions& o, const Argument& a) { o.csvPath = a.text; }},
+    {"--summary", nullptr, OptionValue::None, nullptr, kAnyNumberOfTimes, kSummaryOutput, 0,
+     "print the inputs, the peak and the amplitude units",
+     [](PlotOptions& o, const Argument&) { o.summary = true; }},
+    {"--output", "-o", OptionValue::ChartFile, "FILE", 1, kChartOutput, 0,
+     "write the chart: .png as the window shows it, .svg or .pdf\n"
+     "as vector drawings at the picture's size in millimetres",
+     [](PlotOptions& o, const Argument& a) { o.chartPath = a.text; }},
+    {"--size", nullptr, OptionValue::Size, "WxH", 1, 0, kChartOutput,
+     "the picture in pixels of the screen (default 1000x500)",
+     [](PlotOptions& o, const Argument& a) {
+         o.chartWidth = a.width;
+         o.chartHeight = a.height;
+     }},
+    {"--dpi", nullptr, OptionValue::Dpi, "N", 1, 0, kChartOutput,
+     "the screen's dots per inch (default 96): 1920 x 1080 pixels\n"
+     "per 96 dpi on 508 x 286 mm, so 192 is a screen at twice the\n"
+     "scale; a PNG gets N/96 times the pixels per millimetre,\n"
+     "SVG and PDF files do not change",
+     [](PlotOptions& o, const Argument& a) { o.dpi = a.whole; }},
+    {"--design", nullptr, OptionValue::None, nullptr, kAnyNumberOfTimes, kDesignOutput, 0,
+     "print the design answers: the exact peak, fr2, the no-load\n"
+     "gain, the zero-phase point and, for each --gain, where the\n"
+     "curve reaches it and the largest Q that still does",
+     [](PlotOptions& o, const Argument&) { o.design = true; }},
+    {"--json", nullptr, OptionValue::File, "FILE", 1, kJsonOutput, 0,
+     "write the design answers as JSON; '-' is standard output",
+     [](PlotOptions& o, const Argument& a) { o.jsonPath = a.text; }},
+    {"--gain", nullptr, OptionValue::Number, "G", kMaxGains, 0, kChartOutput | kAnswers,
+     "a gain the design must reach; may be given more than once;\n"
+     "on a chart, a dashed line marked where each curve meets it",
+     [](PlotOptions& o, const Argument& a) { o.gains.push_back(a.number); }},
+    {"--zvs", nullptr, OptionValue::None, nullptr, kAnyNumberOfTimes, 0, kChartOutput,
+     "on a chart, the zero-phase boundary with its capacitive\n"
+     "side (no ZVS) shaded",
+     [](PlotOptions& o, const Argument&) { o.zvs = true; }},
+    {"--fr", nullptr, OptionValue::SiValue, "FREQ", 1, 0, kChartOutput | kAnswers,
+     "the resonant frequency Fr in Hz, for answers in hertz and\n"
+     "a chart's frequency scale in hertz",
+     [](PlotOptions& o, const Argument& a) { o.components.fr = a.number; }},
+    {"--lr", nullptr, OptionValue::SiValue, "L", 1, 0, 0,
+     "the resonant inductance; with --cr gives Fr",
+     [](PlotOptions& o, const Argument& a) { o.components.lr = a.number; }},
+    {"--cr", nullptr, OptionValue::SiValue, "C", 1, 0, 0,
+     "the resonant capacitance",
+     [](PlotOptions& o, const Argument& a) { o.components.cr = a.number; }},
+    {"--lm", nullptr, OptionValue::SiValue, "L", 1, 0, 0,
+     "the magnetising inductance; with --lr gives the ratio",
+     [](PlotOptions& o, const Argument& a) { o.components.lm = a.number; }},
+    {"--rac", nullptr, OptionValue::SiValue, "R", 1, 0, 0,
+     "the load the tank sees; with --lr --cr gives the quality",
+     [](PlotOptions& o, const Argument& a) { o.components.rac = a.number; }},
+    {"--n", nullptr, OptionValue::SiValue, "N", 1, 0, 0,
+     "the turns ratio, with --rload in place of --rac:\n"
+     "Rac = 8 N^2 R / pi^2",
+     [](PlotOptions& o, const Argument& a) { o.components.n = a.number; }},
+    {"--rload", nullptr, OptionValue::SiValue, "R", 1, 0, 0,
+     "the load on the output, with --n",
+     [](PlotOptions& o, const Argument& a) { o.components.rload = a.number; }},
+    {"--help", "-h", OptionValue::None, nullptr, kAnyNumberOfTimes, 0, 0,
+     "show this text",
+     [](PlotOptions& o, const Argument&) { o.help = true; }},
+    {"--version", nullptr, OptionValue::None, nullptr, kAnyNumberOfTimes, 0, 0,
+     "show the program's version",
+     [](PlotOptions& o, const Argument&) { o.version = true; }},
+};
+
+}  // namespace
+
+std::span<const PlotOptionRow> PlotOptionRows()
+{
+    return kRows;
+}
