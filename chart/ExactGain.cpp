@@ -24,6 +24,13 @@ constexpr double kShortestNamedInterval = 1e-9;
 constexpr int kMaxPolishSteps = 100;
 constexpr int kMaxNewtonSteps = 60;
 constexpr int kMaxStepHalvings = 40;
+// Newton's steps this short, relative to the orbit's size, are taken whole: the equations are then
+// small enough for rounding to decide whether a step shrinks them.
+constexpr double kCloseIn = 1e-8;
+// The equations and the steps at the scale of their own rounding: nothing left to gain.
+constexpr double kRoundingFloor = 1e-15;
+// A start this close to I = Im, relative to the orbit's size, is taken as on it.
+constexpr double kOnZeroCurrent = 1e-14;
 // An orbit counts as found when its equations hold to this, relative to its own size: a few hundred
 // roundings of the half period's arithmetic.
 constexpr double kOrbitTolerance = 1e-11;
@@ -276,16 +283,15 @@ struct Interval {
 };
 
 // Follows z from the − to + edge through the half period, and with sens the derivative of z(τ) with
-// respect to z(0), through every state change (the change's time moves with z(0)). False where the
-// states change more often than the tank can ring through.
-bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* log)
+// respect to z(0), through every state change (the change's time moves with z(0)). Starting at
+// I = Im, the derivative is the one for I − Im just on the side of `side`: a moment of conduction in
+// that direction first. False where the states change more often than the tank can ring through.
+bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* log, Rectifier side = Rectifier::N)
 {
     const double dI = z[kI] - z[kIm];
     Rectifier state = dI > 0 ? Rectifier::P : dI < 0 ? Rectifier::N : StateAtZeroCurrent(z, t);
-    // Started off, a small I − Im lets the rectifier conduct for a moment and then ends up off all
-    // the same: the derivative of a change of state at τ = 0, from the side that ends sooner.
-    if (sens && state == Rectifier::O)
-        Saltation(*sens, CurrentGradient(), t.kappa * (z[kOne] - z[kV]) >= 0 ? Rectifier::N : Rectifier::P, state, z, t);
+    if (sens && dI == 0 && state != side)
+        Saltation(*sens, CurrentGradient(), side, state, z, t);
     const int maxIntervals = 64 + static_cast<int>(8 * t.halfPeriod / kPi);
     double tau = 0;
     for (int n = 0; n < maxIntervals; ++n) {
@@ -333,26 +339,55 @@ Vec StartOf(const Orbit& p)
     return {p[kStartI], p[kStartV], p[kStartIm], 0, p[kOrbitGain], 1};
 }
 
-// The orbit's four equations at p, and their Jacobian when asked.
-bool Residual(const Tank& t, const Orbit& p, Orbit& r, Jacobian* jacobian)
+double Norm(const Orbit& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x * x;
+    return std::sqrt(s);
+}
+
+double Size(const Orbit& p)
+{
+    double s = 1;
+    for (double x : p)
+        s = std::max(s, std::fabs(x));
+    return s;
+}
+
+// Newton lands a start on I = Im only to rounding; on it, it stays there exactly, so that the state
+// at τ = 0 is decided by the voltages and both sides' derivatives can be had.
+void SnapToZeroCurrent(Orbit& p)
+{
+    if (std::fabs(p[kStartI] - p[kStartIm]) <= kOnZeroCurrent * Size(p))
+        p[kStartIm] = p[kStartI];
+}
+
+struct Evaluation {
+    Orbit r;  // the orbit's four equations, zero on it
+    Jacobian jacobian;
+    double norm;
+};
+
+// The orbit's four equations at p, and their Jacobian (taken on `side` of I(0) = Im(0) there).
+std::optional<Evaluation> Evaluate(const Tank& t, const Orbit& p, Rectifier side)
 {
     Vec z = StartOf(p);
     Mat sens = Identity();
-    if (!FollowHalfPeriod(t, z, jacobian ? &sens : nullptr, nullptr))
-        return false;
+    if (!FollowHalfPeriod(t, z, &sens, nullptr, side))
+        return std::nullopt;
     const double load = kLoadCurrentPerQM * t.Q;
-    r = {z[kI] + p[kStartI], z[kV] + p[kStartV], z[kIm] + p[kStartIm], z[kCharge] / t.halfPeriod - load * p[kOrbitGain]};
-    if (jacobian) {
-        constexpr Component column[kUnknowns] = {kI, kV, kIm, kGain};
-        for (int i = 0; i < kUnknowns; ++i)
-            for (int j = 0; j < kUnknowns; ++j)
-                (*jacobian)[i][j] = i < kOrbitGain ? sens[column[i]][column[j]] + (i == j ? 1 : 0)
-                                                   : sens[kCharge][column[j]] / t.halfPeriod - (j == kOrbitGain ? load : 0);
-    }
-    for (double v : r)
-        if (!std::isfinite(v))
-            return false;
-    return true;
+    Evaluation e;
+    e.r = {z[kI] + p[kStartI], z[kV] + p[kStartV], z[kIm] + p[kStartIm], z[kCharge] / t.halfPeriod - load * p[kOrbitGain]};
+    constexpr Component column[kUnknowns] = {kI, kV, kIm, kGain};
+    for (int i = 0; i < kUnknowns; ++i)
+        for (int j = 0; j < kUnknowns; ++j)
+            e.jacobian[i][j] = i < kOrbitGain ? sens[column[i]][column[j]] + (i == j ? 1 : 0)
+                                              : sens[kCharge][column[j]] / t.halfPeriod - (j == kOrbitGain ? load : 0);
+    e.norm = Norm(e.r);
+    if (!std::isfinite(e.norm))
+        return std::nullopt;
+    return e;
 }
 
 // Gaussian elimination with partial pivoting; false when a pivot vanishes.
@@ -382,69 +417,66 @@ bool Solve(Jacobian a, Orbit& b)
     return true;
 }
 
-double Norm(const Orbit& v)
+struct NewtonStep {
+    Orbit p;
+    Evaluation at;
+    double length;  // of the full step
+};
+
+// Newton's step from p, shortened until the equations shrink; close in, where rounding decides
+// whether they do, the full step.
+std::optional<NewtonStep> StepFrom(const Tank& t, const Orbit& p, const Evaluation& at, const Jacobian& jacobian)
 {
-    double s = 0;
-    for (double x : v)
-        s += x * x;
-    return std::sqrt(s);
+    Orbit delta = at.r;
+    for (double& d : delta)
+        d = -d;
+    if (!Solve(jacobian, delta))
+        return std::nullopt;
+    const double length = Norm(delta);
+    const bool closeIn = length <= kCloseIn * Size(p);
+    // The gain stays positive: a step takes at most nine tenths of it.
+    double lambda = 1;
+    if (delta[kOrbitGain] < -0.9 * p[kOrbitGain])
+        lambda = -0.9 * p[kOrbitGain] / delta[kOrbitGain];
+    for (int h = 0; h < kMaxStepHalvings; ++h, lambda /= 2) {
+        Orbit trial = p;
+        for (int i = 0; i < kUnknowns; ++i)
+            trial[i] += lambda * delta[i];
+        SnapToZeroCurrent(trial);
+        std::optional<Evaluation> e = Evaluate(t, trial, Rectifier::N);
+        if (e && (e->norm < at.norm || (closeIn && lambda == 1)))
+            return NewtonStep{trial, *e, length};
+    }
+    return std::nullopt;
 }
 
-double Size(const Orbit& p)
-{
-    double s = 1;
-    for (double x : p)
-        s = std::max(s, std::fabs(x));
-    return s;
-}
-
-// Newton's method on the orbit's equations from a guess, each step shortened until it reduces them.
+// Newton's method on the orbit's four equations from a guess.
 std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p)
 {
-    Orbit r;
-    Jacobian jacobian;
-    if (!(p[kOrbitGain] > 0) || !Residual(t, p, r, &jacobian))
+    if (!(p[kOrbitGain] > 0))
         return std::nullopt;
-    double norm = Norm(r);
-    for (int step = 0; step < kMaxNewtonSteps; ++step) {
-        Orbit delta = r;
-        for (double& d : delta)
-            d = -d;
-        if (!Solve(jacobian, delta))
-            return std::nullopt;
-        const double size = Size(p);
-        const bool converging = Norm(delta) <= 1e-9 * size;
-        // The gain stays positive: a step may take at most nine tenths of it.
-        double lambda = 1;
-        if (delta[kOrbitGain] < -0.9 * p[kOrbitGain])
-            lambda = -0.9 * p[kOrbitGain] / delta[kOrbitGain];
-        bool taken = false;
-        for (int h = 0; h < kMaxStepHalvings && !taken; ++h, lambda /= 2) {
-            Orbit trial = p;
-            for (int i = 0; i < kUnknowns; ++i)
-                trial[i] += lambda * delta[i];
-            Orbit rTrial;
-            Jacobian jTrial;
-            if (!Residual(t, trial, rTrial, &jTrial))
-                continue;
-            const double nTrial = Norm(rTrial);
-            // Close in, rounding decides whether a full step shrinks the equations: take it anyway.
-            if (nTrial < norm || (converging && lambda == 1)) {
-                p = trial;
-                r = rTrial;
-                jacobian = jTrial;
-                norm = nTrial;
-                taken = true;
-            }
-        }
-        if (!taken)
+    SnapToZeroCurrent(p);
+    std::optional<Evaluation> at = Evaluate(t, p, Rectifier::N);
+    if (!at)
+        return std::nullopt;
+    for (int step = 0; step < kMaxNewtonSteps && at->norm > kRoundingFloor * Size(p); ++step) {
+        std::optional<NewtonStep> best = StepFrom(t, p, *at, at->jacobian);
+        // At I(0) = Im(0) the equations have a kink: where the step falls short, the derivative from
+        // the other side may be the one that points at the orbit.
+        if (p[kStartI] == p[kStartIm] && (!best || best->at.norm > at->norm / 2))
+            if (const std::optional<Evaluation> other = Evaluate(t, p, Rectifier::P))
+                if (std::optional<NewtonStep> s = StepFrom(t, p, *at, other->jacobian); s && (!best || s->at.norm < best->at.norm))
+                    best = s;
+        if (!best)
             break;
-        if (converging && Norm(delta) <= 4 * kEpsilon * size)
-            break;
-        if (converging && norm <= 4 * kEpsilon * size)
+        const double before = at->norm;
+        p = best->p;
+        at = best->at;
+        // A step at the rounding's scale, or one that no longer shrinks the equations fast.
+        if (best->length <= kRoundingFloor * Size(p) || (best->length <= kCloseIn * Size(p) && at->norm > before / 2))
             break;
     }
-    if (!(norm <= kOrbitTolerance * Size(p)))
+    if (!(at->norm <= kOrbitTolerance * Size(p)))
         return std::nullopt;
     return p;
 }
@@ -695,28 +727,39 @@ ExactCurve SweepExact(double k, double Q)
         ++first;
     std::vector<std::optional<Orbit>> orbits(n);
     orbits[first] = OrbitAt(curve.samples[first].g, k, Q);
-    // Outwards from the start, each orbit from its neighbours'.
+    // Outwards from the start, each orbit from its neighbours': the parabola through the last three
+    // on equal steps guesses the next.
     for (const int direction : {1, -1}) {
-        std::optional<std::size_t> last = orbits[first] ? std::optional<std::size_t>(first) : std::nullopt;
-        std::optional<std::size_t> beforeLast;
+        std::vector<std::size_t> behind;  // the last few solved samples in a row, nearest first
+        if (orbits[first])
+            behind.push_back(first);
         for (std::size_t i = first + direction; i < n; i += direction) {
             const double g = curve.samples[i].g;
-            if (!last) {
+            if (behind.empty()) {
                 orbits[i] = OrbitAt(g, k, Q);
             } else {
-                const Orbit& p = *orbits[*last];
-                Orbit guess = p;
-                if (beforeLast && *beforeLast + direction == *last && *last + direction == i)
+                const Orbit& p1 = *orbits[behind[0]];
+                Orbit guess = p1;
+                if (behind.size() == 2)
                     for (int j = 0; j < kUnknowns; ++j)
-                        guess[j] = 2 * p[j] - (*orbits[*beforeLast])[j];
+                        guess[j] = 2 * p1[j] - (*orbits[behind[1]])[j];
+                if (behind.size() == 3)
+                    for (int j = 0; j < kUnknowns; ++j)
+                        guess[j] = 3 * (p1[j] - (*orbits[behind[1]])[j]) + (*orbits[behind[2]])[j];
                 orbits[i] = SolveOrbit(MakeTank(g, k, Q), guess);
                 if (!orbits[i])
-                    orbits[i] = OrbitNear(g, k, Q, curve.samples[*last].g, p);
+                    orbits[i] = OrbitNear(g, k, Q, curve.samples[behind[0]].g, p1);
             }
-            if (orbits[i]) {
-                beforeLast = last;
-                last = i;
+            if (!orbits[i]) {
+                behind.clear();
+                continue;
             }
+            // Only neighbours in a row make a parabola.
+            if (!behind.empty() && behind[0] + direction != i)
+                behind.clear();
+            behind.insert(behind.begin(), i);
+            if (behind.size() > 3)
+                behind.pop_back();
         }
     }
     std::optional<std::size_t> highest;
