@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -257,5 +258,181 @@ INSTANTIATE_TEST_SUITE_P(Plane, ExactGainTable,
                                             ::testing::Values(0.12, 0.3, 0.5, 0.7, 0.9, 1 - 1e-9, 1.0, 1 + 1e-9,
                                                               1.3, 2.0, 3.0)),
                          CaseName);
+
+// Where the rectifier conducts through the whole half period at resonance the tank passes the
+// bridge's voltage on exactly; under Q = π/(4k) it is off for a while and the gain rises above 1.
+TEST(ExactGain, GainAtResonanceIsOneExactlyWhileTheRectifierConductsThroughout)
+{
+    for (double k : {1.5, 3.0, 5.0, 12.0, 30.0}) {
+        const double edge = kPi / (4 * k);
+        for (double share : {1.0 + 1e-9, 1.01, 2.0, 10.0}) {
+            const std::optional<ExactPoint> point = ExactGainAt(1, k, share * edge);
+            ASSERT_TRUE(point) << k << " " << share;
+            EXPECT_NEAR(point->gain, 1, 1e-12) << "k=" << k << " Q=" << share << "·π/(4k)";
+            EXPECT_EQ(point->states, "P") << "k=" << k << " Q=" << share << "·π/(4k)";
+        }
+        for (double share : {0.1, 0.5, 0.9}) {
+            const std::optional<ExactPoint> point = ExactGainAt(1, k, share * edge);
+            ASSERT_TRUE(point) << k << " " << share;
+            EXPECT_GT(point->gain, 1) << "k=" << k << " Q=" << share << "·π/(4k)";
+        }
+    }
+}
+
+// At g = 1 the periodicity equations degenerate (half a resonant period fits the half period
+// exactly); just beside it the gain must still follow its one-sided slope.
+TEST(ExactGain, GainBesideResonanceFollowsItsSlope)
+{
+    for (double k : {1.5, 5.0, 30.0})
+        for (double Q : {0.05, 0.5, 3.0}) {
+            const double atOne = ExactGainAt(1, k, Q)->gain;
+            for (double side : {-1.0, 1.0}) {
+                constexpr double kAway = 1e-6;
+                const double slope = (ExactGainAt(1 + side * kAway, k, Q)->gain - atOne) / kAway;
+                for (double near : {1e-9, 1e-12, 1e-15}) {
+                    const std::optional<ExactPoint> point = ExactGainAt(1 + side * near, k, Q);
+                    ASSERT_TRUE(point);
+                    EXPECT_NEAR(point->gain, atOne + slope * near, 1e-13)
+                        << "k=" << k << " Q=" << Q << " g=1" << (side > 0 ? "+" : "-") << near;
+                }
+            }
+        }
+}
+
+// One operating point for each sequence of states the accuracy table meets.
+TEST(ExactGain, EverySequenceOfStatesTheTableMeets)
+{
+    struct Case {
+        const char* states;
+        double k, Q, g;
+    };
+    const Case cases[] = {
+        {"P", 1.5, 1, 1},
+        {"PO", 1.5, 0.5, 0.9},
+        {"PON", 1.5, 0.5, 0.7},
+        {"PONO", 1.5, 0.2, 0.12},
+        {"PONOPO", 1.5, 0.5, 0.3},
+        {"PN", 1.5, 3, 0.5},
+        {"PNO", 1.5, 0.5, 0.12},
+        {"PNONO", 30, 0.5, 0.12},
+        {"PNPN", 5, 3, 0.3},
+        {"PNPO", 5, 1, 0.12},
+        {"PNPON", 1.5, 3, 0.3},
+        {"PNPONO", 3, 1, 0.12},
+        {"PNPNPNO", 5, 3, 0.12},
+        {"PNPNPONO", 3, 3, 0.12},
+        {"PNPNPONOPO", 1.5, 3, 0.12},
+        {"NP", 1.5, 0.05, 3},
+        {"NOP", 1.5, 0.05, 2},
+        {"NPONOP", 1.5, 0.05, 0.3},
+        {"NPNPONOPONOP", 1.5, 1, 0.12},
+        {"OPO", 1.5, 0.05, 0.7},
+        {"ONO", 1.5, 0.05, 0.5},
+        {"ONOPONOPONO", 1.5, 0.05, 0.12},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ExactPoint> point = ExactGainAt(c.g, c.k, c.Q);
+        ASSERT_TRUE(point) << c.states;
+        EXPECT_EQ(point->states, c.states) << "k=" << c.k << " Q=" << c.Q << " g=" << c.g;
+        const ExactState& x = point->start;
+        EXPECT_EQ(Integrate({x.I, x.V, x.Im, 0}, kPi / c.g, {c.k, point->gain}).states, c.states);
+    }
+}
+
+// Well above the first-harmonic zero-phase point the current lags at the switching instant. Below
+// it the sign is checked at light load only: at heavier load the current at the edge is no longer
+// the fundamental's, and the tank keeps ZVS far below the first-harmonic boundary.
+TEST(ExactGain, SwitchingCurrentSignAgreesWithTheZeroPhasePointAwayFromIt)
+{
+    for (double k : {1.5, 3.0, 5.0, 12.0, 30.0})
+        for (double Q : {0.05, 0.2, 0.5, 1.0, 3.0}) {
+            const double zeroPhase = ZeroPhase(k, Q).g;
+            for (double ratio : {1.2, 1.5, 2.0, 3.0}) {
+                const double g = ratio * zeroPhase;
+                if (g > kSweepEnd)
+                    continue;
+                EXPECT_LT(ExactGainAt(g, k, Q)->iSwitch, 0) << "k=" << k << " Q=" << Q << " g=" << g;
+            }
+            if (Q > 0.2 || k > 12)
+                continue;
+            for (double ratio : {0.7, 0.8, 0.9}) {
+                const double g = ratio * zeroPhase;
+                EXPECT_GT(ExactGainAt(g, k, Q)->iSwitch, 0) << "k=" << k << " Q=" << Q << " g=" << g;
+            }
+        }
+}
+
+// The curve's peak and where it meets a gain, against M sampled ten times as densely as the grid.
+TEST(ExactGain, PeakAndCrossingsAgreeWithADenseScan)
+{
+    for (const auto& [k, Q] : {std::pair{5.0, 0.4}, {1.5, 0.05}, {12.0, 0.5}, {30.0, 0.05}, {3.0, 3.0}}) {
+        const ExactCurve curve = SweepExact(k, Q);
+        ASSERT_EQ(curve.samples.size(), SweepResponse(k, Q).samples.size());
+        ASSERT_TRUE(curve.peak);
+        const GainPoint peak = *curve.peak;
+        constexpr double kFine = kSweepStep / 10;
+        double best = 0;
+        double bestG = 0;
+        for (double g = peak.g - 20 * kFine; g <= peak.g + 20 * kFine; g += kFine) {
+            const double gain = ExactGainAt(g, k, Q)->gain;
+            if (gain > best) {
+                best = gain;
+                bestG = g;
+            }
+        }
+        EXPECT_GE(peak.gain, best * (1 - 1e-12)) << "k=" << k << " Q=" << Q;
+        EXPECT_NEAR(peak.g, bestG, kFine) << "k=" << k << " Q=" << Q;
+        EXPECT_NEAR(ExactGainAt(peak.g, k, Q)->gain, peak.gain, 1e-12 * peak.gain);
+        for (const ExactSample& s : curve.samples) {
+            ASSERT_TRUE(s.point) << "k=" << k << " Q=" << Q << " g=" << s.g;
+            EXPECT_LE(s.point->gain, peak.gain) << "k=" << k << " Q=" << Q << " g=" << s.g;
+        }
+
+        for (double share : {0.999, 0.9, 0.5}) {
+            const double G = share * peak.gain;
+            const GainCrossings at = ExactCrossingsOf(curve, k, Q, G);
+            ASSERT_TRUE(at.reachable);
+            // Each crossing is where M = G, and the curve stays above G between the two.
+            std::vector<double> crossings;
+            for (const std::optional<double>& g : {at.belowPeakG, at.abovePeakG}) {
+                if (!g)
+                    continue;
+                EXPECT_NEAR(ExactGainAt(*g, k, Q)->gain, G, 1e-9 * G) << "k=" << k << " Q=" << Q << " G=" << G;
+                crossings.push_back(*g);
+            }
+            const double from = at.belowPeakG.value_or(kSweepStart);
+            const double to = at.abovePeakG.value_or(kSweepEnd);
+            EXPECT_LT(from, peak.g);
+            EXPECT_GT(to, peak.g);
+            for (double g = from + kFine / 2; g < to; g += kFine)
+                ASSERT_GE(ExactGainAt(g, k, Q)->gain, G) << "k=" << k << " Q=" << Q << " G=" << G << " g=" << g;
+            // Where a side has no crossing the curve stays above G to the grid's end.
+            if (!at.belowPeakG) {
+                EXPECT_GE(curve.samples.front().point->gain, G);
+            }
+            if (!at.abovePeakG) {
+                EXPECT_GE(curve.samples.back().point->gain, G);
+            }
+        }
+        const GainCrossings above = ExactCrossingsOf(curve, k, Q, peak.gain * 1.001);
+        EXPECT_FALSE(above.reachable);
+        EXPECT_FALSE(above.belowPeakG || above.abovePeakG);
+    }
+}
+
+TEST(ExactGain, RefusesWhatHasNoSteadyState)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [g, k, Q] : {std::tuple{1.0, 5.0, 0.0}, {1.0, 5.0, -0.4}, {1.0, 0.0, 0.4}, {0.0, 5.0, 0.4},
+                                  {-1.0, 5.0, 0.4}, {nan, 5.0, 0.4}, {1.0, inf, 0.4}, {1.0, 5.0, nan}})
+        EXPECT_FALSE(ExactGainAt(g, k, Q)) << g << " " << k << " " << Q;
+    const ExactCurve noLoad = SweepExact(5, 0);
+    EXPECT_EQ(noLoad.samples.size(), SweepResponse(5, 0).samples.size());
+    EXPECT_FALSE(noLoad.peak);
+    for (const ExactSample& s : noLoad.samples)
+        EXPECT_FALSE(s.point);
+    EXPECT_FALSE(ExactCrossingsOf(noLoad, 5, 0, 1).reachable);
+}
 
 }  // namespace
