@@ -195,7 +195,8 @@ double RootBetween(const Wave& f, double lo, double hi, double fLo, double fHi)
 // its own and no root is passed over however often the tank rings.
 double FirstEnd(const Wave& f, double T)
 {
-    const double r = std::hypot(f.a, f.b);
+    // The swing's amplitude: both terms are of the orbit's own size, far from overflow.
+    const double r = std::sqrt(f.a * f.a + f.b * f.b);
     // Never down to 0 before T: the swing and the ramp together fall short.
     if (f.c - r + std::min(f.d * T, 0.0) > 0)
         return kInfinity;
