@@ -34,7 +34,8 @@ constexpr double kOnZeroCurrent = 1e-14;
 // An orbit counts as found when its equations hold to this, relative to its own size: a few hundred
 // roundings of the half period's arithmetic.
 constexpr double kOrbitTolerance = 1e-11;
-// Above resonance the first-harmonic guess lands inside Newton's reach for any load.
+// Where a curve starts, and where a point that cannot be had from its own first-harmonic guess is
+// reached from: above resonance, where that guess is closest to the orbit.
 constexpr double kSafeStartG = 1.2;
 
 enum class Rectifier { P, N, O };
@@ -539,11 +540,10 @@ std::optional<Orbit> OrbitAt(double g, double k, double Q)
 {
     if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), FirstHarmonicGuess(g, k, Q)))
         return p;
-    const double g0 = g < 1 ? kSafeStartG : g * kSafeStartG;
-    const std::optional<Orbit> start = SolveOrbit(MakeTank(g0, k, Q), FirstHarmonicGuess(g0, k, Q));
-    if (!start)
+    const std::optional<Orbit> start = SolveOrbit(MakeTank(kSafeStartG, k, Q), FirstHarmonicGuess(kSafeStartG, k, Q));
+    if (!start || g == kSafeStartG)
         return std::nullopt;
-    return Continue(g0, *start, g, k, Q);
+    return Continue(kSafeStartG, *start, g, k, Q);
 }
 
 // The largest |centre + a cos ωτ + b sin ωτ| over [0, T]: at the ends, or where the swing peaks.
@@ -632,7 +632,9 @@ std::optional<Orbit> OrbitNear(double g, double k, double Q, double gKnown, cons
 std::optional<GainPoint> PolishedPeak(double lo, double mid, double hi, double k, double Q, const Orbit& known)
 {
     constexpr double kGolden = 0.3819660112501051;  // (3 − √5)/2
-    constexpr double kPeakTolerance = 1e-9;         // in g, relative: the gain is flat to rounding there
+    // In g, relative. The peak is often a corner where two sequences of states meet, with the gain
+    // far from flat on either side: close in to rounding.
+    constexpr double kPeakTolerance = 1e-13;
     const auto gain = [&](double g) {
         const std::optional<Orbit> p = OrbitNear(g, k, Q, mid, known);
         return p ? (*p)[kOrbitGain] : -kInfinity;

@@ -383,6 +383,10 @@ TEST(ExactGain, PeakAndCrossingsAgreeWithADenseScan)
         EXPECT_GE(peak.gain, best * (1 - 1e-12)) << "k=" << k << " Q=" << Q;
         EXPECT_NEAR(peak.g, bestG, kFine) << "k=" << k << " Q=" << Q;
         EXPECT_NEAR(ExactGainAt(peak.g, k, Q)->gain, peak.gain, 1e-12 * peak.gain);
+        // A maximum however closely looked at, also where it is a corner between two sequences.
+        for (double away : {-1e-6, -1e-9, -1e-11, 1e-11, 1e-9, 1e-6})
+            EXPECT_LE(ExactGainAt(peak.g * (1 + away), k, Q)->gain, peak.gain * (1 + 1e-14))
+                << "k=" << k << " Q=" << Q << " g=peak·(1 + " << away << ")";
         for (const ExactSample& s : curve.samples) {
             ASSERT_TRUE(s.point) << "k=" << k << " Q=" << Q << " g=" << s.g;
             EXPECT_LE(s.point->gain, peak.gain) << "k=" << k << " Q=" << Q << " g=" << s.g;
