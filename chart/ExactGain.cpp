@@ -86,15 +86,21 @@ Vec Times(const Mat& m, const Vec& v)
     return r;
 }
 
-Mat Times(const Mat& a, const Mat& b)
+// The derivatives the orbit's equations read: of I, V, Im and the charge, with respect to I(0), V(0),
+// Im(0) and the gain. Those of the gain and of the bridge's 1 never change.
+constexpr Component kFollowed[] = {kI, kV, kIm, kCharge};
+constexpr Component kStarts[] = {kI, kV, kIm, kGain};
+
+// e·sens, on the derivatives that are read.
+Mat Propagated(const Mat& e, const Mat& sens)
 {
-    Mat r{};
-    for (int i = 0; i < kComponents; ++i)
-        for (int l = 0; l < kComponents; ++l) {
-            const double ail = a[i][l];
-            if (ail != 0)
-                for (int j = 0; j < kComponents; ++j)
-                    r[i][j] += ail * b[l][j];
+    Mat r = sens;
+    for (Component i : kFollowed)
+        for (Component j : kStarts) {
+            double v = 0;
+            for (int l = 0; l < kComponents; ++l)
+                v += e[i][l] * sens[l][j];
+            r[i][j] = v;
         }
     return r;
 }
@@ -268,13 +274,13 @@ void Saltation(Mat& sens, const Vec& gradient, Rectifier from, Rectifier to, con
     for (int i = 0; i < kComponents; ++i)
         speed += gradient[i] * before[i];
     Vec shift{};
-    for (int j = 0; j < kComponents; ++j) {
+    for (Component j : kStarts) {
         for (int i = 0; i < kComponents; ++i)
             shift[j] += gradient[i] * sens[i][j];
         shift[j] /= -speed;
     }
-    for (int i = 0; i < kComponents; ++i)
-        for (int j = 0; j < kComponents; ++j)
+    for (Component i : kFollowed)
+        for (Component j : kStarts)
             sens[i][j] += (before[i] - after[i]) * shift[j];
 }
 
@@ -315,7 +321,7 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
         const Mat e = Transition(state, t, length);
         z = Times(e, z);
         if (sens)
-            *sens = Times(e, *sens);
+            *sens = Propagated(e, *sens);
         if (last)
             return true;
         tau += length;
