@@ -1,0 +1,829 @@
+#include "chart/ExactGain.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+#include "chart/ResponseModel.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+// The output current (1/τh)∫|I − Im| dτ that the gain M drives into the load is this times QM.
+constexpr double kLoadCurrentPerQM = 8 / (kPi * kPi);
+// Intervals shorter than this share of the half period are left out of the state names.
+constexpr double kShortestNamedInterval = 1e-9;
+// A root or an orbit polished this often has stopped improving long before.
+constexpr int kMaxPolishSteps = 100;
+constexpr int kMaxNewtonSteps = 60;
+constexpr int kMaxStepHalvings = 40;
+// Newton's steps this short, relative to the orbit's size, are taken whole: the equations are then
+// small enough for rounding to decide whether a step shrinks them.
+constexpr double kCloseIn = 1e-8;
+// The equations and the steps at the scale of their own rounding: nothing left to gain.
+constexpr double kRoundingFloor = 1e-15;
+// A start this close to I = Im, relative to the orbit's size, is taken as on it.
+constexpr double kOnZeroCurrent = 1e-14;
+// An orbit counts as found when its equations hold to this, relative to its own size: a few hundred
+// roundings of the half period's arithmetic.
+constexpr double kOrbitTolerance = 1e-11;
+// Where a curve starts, and where a point that cannot be had from its own first-harmonic guess is
+// reached from: above resonance, where that guess is closest to the orbit.
+constexpr double kSafeStartG = 1.2;
+
+enum class Rectifier { P, N, O };
+
+// The state followed through a half period, with the charge delivered so far, the gain and the
+// bridge's +1 carried along as components that do not change: each interval is then one linear map.
+enum Component { kI, kV, kIm, kCharge, kGain, kOne, kComponents };
+using Vec = std::array<double, kComponents>;
+using Mat = std::array<Vec, kComponents>;
+
+// The unknowns of an orbit: x(0) and the gain. Their equations are the same four numbers.
+enum Unknown { kStartI, kStartV, kStartIm, kOrbitGain, kUnknowns };
+using Orbit = std::array<double, kUnknowns>;
+using Jacobian = std::array<Orbit, kUnknowns>;
+
+struct Tank {
+    double k;
+    double Q;
+    double halfPeriod;  // τh = π/g
+    double w;           // angular frequency with the rectifier off: 1/sqrt(1 + k)
+    double kappa;       // k/(1 + k): Lm's share of s − V with the rectifier off
+};
+
+Tank MakeTank(double g, double k, double Q)
+{
+    return {k, Q, kPi / g, 1 / std::sqrt(1 + k), k / (1 + k)};
+}
+
+double Sign(Rectifier r)
+{
+    return r == Rectifier::P ? 1.0 : -1.0;
+}
+
+Mat Identity()
+{
+    Mat m{};
+    for (int i = 0; i < kComponents; ++i)
+        m[i][i] = 1;
+    return m;
+}
+
+Vec Times(const Mat& m, const Vec& v)
+{
+    Vec r{};
+    for (int i = 0; i < kComponents; ++i)
+        for (int j = 0; j < kComponents; ++j)
+            r[i] += m[i][j] * v[j];
+    return r;
+}
+
+// The derivatives the orbit's equations read: of I, V, Im and the charge, with respect to I(0), V(0),
+// Im(0) and the gain. Those of the gain and of the bridge's 1 never change.
+constexpr Component kFollowed[] = {kI, kV, kIm, kCharge};
+constexpr Component kStarts[] = {kI, kV, kIm, kGain};
+
+// e·sens, on the derivatives that are read.
+Mat Propagated(const Mat& e, const Mat& sens)
+{
+    Mat r = sens;
+    for (Component i : kFollowed)
+        for (Component j : kStarts) {
+            double v = 0;
+            for (int l = 0; l < kComponents; ++l)
+                v += e[i][l] * sens[l][j];
+            r[i][j] = v;
+        }
+    return r;
+}
+
+// z(τ) = E z(0) for τ spent in one state, from the closed-form solutions: in P and N, V swings about
+// s − vp at angular frequency 1 while Im ramps at vp/k; with the rectifier off I = Im and V swings
+// about s at w.
+Mat Transition(Rectifier r, const Tank& t, double tau)
+{
+    Mat e = Identity();
+    if (r == Rectifier::O) {
+        const double c = std::cos(t.w * tau);
+        const double s = std::sin(t.w * tau);
+        e[kI] = {c, -t.w * s, 0, 0, 0, t.w * s};
+        e[kV] = {s / t.w, c, 0, 0, 0, 1 - c};
+        e[kIm] = {c - 1, -t.w * s, 1, 0, 0, t.w * s};
+        return e;
+    }
+    const double sigma = Sign(r);
+    const double c = std::cos(tau);
+    const double s = std::sin(tau);
+    const double v = 1 - c;
+    e[kI] = {c, -s, 0, 0, -sigma * s, s};
+    e[kV] = {s, c, 0, 0, -sigma * v, v};
+    e[kIm] = {0, 0, 1, 0, sigma * tau / t.k, 0};
+    e[kCharge] = {sigma * s, -sigma * v, -sigma * tau, 1, -v - tau * tau / (2 * t.k), sigma * v};
+    return e;
+}
+
+Vec Rate(Rectifier r, const Tank& t, const Vec& z)
+{
+    Vec f{};
+    f[kV] = z[kI];
+    if (r == Rectifier::O) {
+        f[kI] = f[kIm] = (z[kOne] - z[kV]) / (1 + t.k);
+        return f;
+    }
+    const double sigma = Sign(r);
+    f[kI] = z[kOne] - z[kV] - sigma * z[kGain];
+    f[kIm] = sigma * z[kGain] / t.k;
+    f[kCharge] = sigma * (z[kI] - z[kIm]);
+    return f;
+}
+
+// a cos ωτ + b sin ωτ + c + dτ: how far a state is from its end, positive while it lasts.
+struct Wave {
+    double a, b, c, d, omega;
+
+    double At(double tau) const { return a * std::cos(omega * tau) + b * std::sin(omega * tau) + c + d * tau; }
+    // The value and the slope, from one sine and cosine.
+    std::pair<double, double> WithSlope(double tau) const
+    {
+        const double cosine = std::cos(omega * tau);
+        const double sine = std::sin(omega * tau);
+        return {a * cosine + b * sine + c + d * tau, omega * (b * cosine - a * sine) + d};
+    }
+};
+
+// P ends where I − Im falls to 0, N where it rises to 0: σ(I − Im) about to vanish.
+Wave ConductionLeft(Rectifier r, const Vec& z, const Tank& t)
+{
+    const double sigma = Sign(r);
+    const double centre = z[kOne] - sigma * z[kGain];
+    return {sigma * z[kI], sigma * (centre - z[kV]), -sigma * z[kIm], -z[kGain] / t.k, 1.0};
+}
+
+// With the rectifier off, P starts where vp = κ(s − V) rises to M, N where it falls to −M.
+Wave OffLeft(Rectifier toward, const Vec& z, const Tank& t)
+{
+    const double sigma = Sign(toward);
+    const double swing = z[kV] - z[kOne];
+    return {sigma * t.kappa * swing, sigma * t.kappa * z[kI] / t.w, z[kGain], 0.0, t.w};
+}
+
+// Between lo and hi f is monotone, positive at lo and not at hi: Newton kept inside the bracket.
+double RootBetween(const Wave& f, double lo, double hi, double fLo, double fHi)
+{
+    double x = lo + (hi - lo) * (fLo / (fLo - fHi));
+    if (!(x > lo && x < hi))
+        x = lo + (hi - lo) / 2;
+    for (int i = 0; i < kMaxPolishSteps; ++i) {
+        const auto [fx, slope] = f.WithSlope(x);
+        // Within the rounding of its own terms f is as good as zero.
+        if (std::fabs(fx) <= 4 * kEpsilon * (std::fabs(f.a) + std::fabs(f.b) + std::fabs(f.c) + std::fabs(f.d * x)))
+            return x;
+        (fx > 0 ? lo : hi) = x;
+        double next = x - fx / slope;
+        if (!(next > lo && next < hi))
+            next = lo + (hi - lo) / 2;
+        if (next == x || next == lo || next == hi || std::fabs(next - x) <= 2 * kEpsilon * std::fabs(x))
+            return next;
+        x = next;
+    }
+    return x;
+}
+
+// The first τ in (0, T] where f, positive before, reaches 0; infinity if it lasts to T. f is monotone
+// between the zeros of its slope, which are closed-form, so each piece between them is bracketed on
+// its own and no root is passed over however often the tank rings.
+double FirstEnd(const Wave& f, double T)
+{
+    // The swing's amplitude: both terms are of the orbit's own size, far from overflow.
+    const double r = std::sqrt(f.a * f.a + f.b * f.b);
+    // Never down to 0 before T: the swing and the ramp together fall short.
+    if (f.c - r + std::min(f.d * T, 0.0) > 0)
+        return kInfinity;
+    const double phi = std::atan2(f.b, f.a);
+    // f' = −ωr sin(ωτ − φ) + d is zero where sin(ωτ − φ) = d/(ωr).
+    const double ratio = f.d / (f.omega * r);
+    const bool monotone = !(std::fabs(ratio) < 1);
+    // The slope's zeros in phase, θ = ωτ − φ: α + 2πn and π − α + 2πn, each walked upwards from θ(0).
+    const double alpha = monotone ? 0 : std::asin(ratio);
+    // There the swing r cos θ is at r cos α and at −r cos α: no sine to compute.
+    const double top = r * std::sqrt(std::max(0.0, 1 - ratio * ratio));
+    const double turn = 2 * kPi;
+    double first = alpha + turn * (std::floor((-phi - alpha) / turn) + 1);
+    double second = kPi - alpha + turn * (std::floor((-phi - kPi + alpha) / turn) + 1);
+    double lo = 0;
+    double fLo = f.a + f.c;
+    while (lo < T) {
+        double hi = T;
+        double fHi = 0;
+        bool atTurn = false;
+        if (!monotone) {
+            const bool firstNearer = first < second;
+            double& nearer = firstNearer ? first : second;
+            const double tau = (nearer + phi) / f.omega;
+            nearer += turn;
+            if (!(tau > lo))
+                continue;
+            if (tau < T) {
+                hi = tau;
+                fHi = (firstNearer ? top : -top) + f.c + f.d * tau;
+                atTurn = true;
+            }
+        }
+        if (!atTurn)
+            fHi = f.At(hi);
+        if (fLo > 0 && fHi <= 0)
+            return RootBetween(f, lo, hi, fLo, fHi);
+        lo = hi;
+        fLo = fHi;
+    }
+    return kInfinity;
+}
+
+// Where I = Im the state is decided by what the rectifier off would put across Lm.
+Rectifier StateAtZeroCurrent(const Vec& z, const Tank& t)
+{
+    const double vp = t.kappa * (z[kOne] - z[kV]);
+    if (vp >= z[kGain])
+        return Rectifier::P;
+    if (vp <= -z[kGain])
+        return Rectifier::N;
+    return Rectifier::O;
+}
+
+// The gradient of I − Im, whose zero ends P and N.
+Vec CurrentGradient()
+{
+    return {1, 0, -1, 0, 0, 0};
+}
+
+// A change of state where e(z) = 0 moves in time by −(∇e·dz)/(∇e·f) when z moves: the derivative of
+// z(τ) with respect to z(0) jumps by the difference of the two rates times that.
+void Saltation(Mat& sens, const Vec& gradient, Rectifier from, Rectifier to, const Vec& z, const Tank& t)
+{
+    const Vec before = Rate(from, t, z);
+    const Vec after = Rate(to, t, z);
+    double speed = 0;
+    for (int i = 0; i < kComponents; ++i)
+        speed += gradient[i] * before[i];
+    Vec shift{};
+    for (Component j : kStarts) {
+        for (int i = 0; i < kComponents; ++i)
+            shift[j] += gradient[i] * sens[i][j];
+        shift[j] /= -speed;
+    }
+    for (Component i : kFollowed)
+        for (Component j : kStarts)
+            sens[i][j] += (before[i] - after[i]) * shift[j];
+}
+
+struct Interval {
+    Rectifier state;
+    double length;
+    Vec start;
+};
+
+// Follows z from the − to + edge through the half period, and with sens the derivative of z(τ) with
+// respect to z(0), through every state change (the change's time moves with z(0)). Starting at
+// I = Im, the derivative is the one for I − Im just on the side of `side`: a moment of conduction in
+// that direction first. False where the states change more often than the tank can ring through.
+bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* log, Rectifier side = Rectifier::N)
+{
+    const double dI = z[kI] - z[kIm];
+    Rectifier state = dI > 0 ? Rectifier::P : dI < 0 ? Rectifier::N : StateAtZeroCurrent(z, t);
+    if (sens && dI == 0 && state != side)
+        Saltation(*sens, CurrentGradient(), side, state, z, t);
+    const int maxIntervals = 64 + static_cast<int>(8 * t.halfPeriod / kPi);
+    double tau = 0;
+    for (int n = 0; n < maxIntervals; ++n) {
+        const double left = t.halfPeriod - tau;
+        double end = kInfinity;
+        Rectifier next = state;
+        if (state == Rectifier::O) {
+            const double up = FirstEnd(OffLeft(Rectifier::P, z, t), left);
+            const double down = FirstEnd(OffLeft(Rectifier::N, z, t), left);
+            end = std::min(up, down);
+            next = up <= down ? Rectifier::P : Rectifier::N;
+        } else {
+            end = FirstEnd(ConductionLeft(state, z, t), left);
+        }
+        const bool last = !(end < left);
+        const double length = last ? left : end;
+        if (log)
+            log->push_back({state, length, z});
+        const Mat e = Transition(state, t, length);
+        z = Times(e, z);
+        if (sens)
+            *sens = Propagated(e, *sens);
+        if (last)
+            return true;
+        tau += length;
+        // Every change happens at I = Im; rounding is not allowed to start the next state off it.
+        z[kIm] = z[kI];
+        Vec gradient = CurrentGradient();
+        if (state == Rectifier::O) {
+            // Off ends where vp = κ(s − V) reaches σM.
+            const double sigma = Sign(next);
+            gradient = {0, sigma * t.kappa, 0, 0, 1, -sigma * t.kappa};
+        } else {
+            next = StateAtZeroCurrent(z, t);
+        }
+        if (sens)
+            Saltation(*sens, gradient, state, next, z, t);
+        state = next;
+    }
+    return false;
+}
+
+Vec StartOf(const Orbit& p)
+{
+    return {p[kStartI], p[kStartV], p[kStartIm], 0, p[kOrbitGain], 1};
+}
+
+double Norm(const Orbit& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x * x;
+    return std::sqrt(s);
+}
+
+double Size(const Orbit& p)
+{
+    double s = 1;
+    for (double x : p)
+        s = std::max(s, std::fabs(x));
+    return s;
+}
+
+// Newton lands a start on I = Im only to rounding; on it, it stays there exactly, so that the state
+// at τ = 0 is decided by the voltages and both sides' derivatives can be had.
+void SnapToZeroCurrent(Orbit& p)
+{
+    if (std::fabs(p[kStartI] - p[kStartIm]) <= kOnZeroCurrent * Size(p))
+        p[kStartIm] = p[kStartI];
+}
+
+struct Evaluation {
+    Orbit r;  // the orbit's four equations, zero on it
+    Jacobian jacobian;
+    double norm;
+};
+
+// The orbit's four equations at p, and their Jacobian (taken on `side` of I(0) = Im(0) there).
+std::optional<Evaluation> Evaluate(const Tank& t, const Orbit& p, Rectifier side)
+{
+    Vec z = StartOf(p);
+    Mat sens = Identity();
+    if (!FollowHalfPeriod(t, z, &sens, nullptr, side))
+        return std::nullopt;
+    const double load = kLoadCurrentPerQM * t.Q;
+    Evaluation e;
+    e.r = {z[kI] + p[kStartI], z[kV] + p[kStartV], z[kIm] + p[kStartIm], z[kCharge] / t.halfPeriod - load * p[kOrbitGain]};
+    constexpr Component column[kUnknowns] = {kI, kV, kIm, kGain};
+    for (int i = 0; i < kUnknowns; ++i)
+        for (int j = 0; j < kUnknowns; ++j)
+            e.jacobian[i][j] = i < kOrbitGain ? sens[column[i]][column[j]] + (i == j ? 1 : 0)
+                                              : sens[kCharge][column[j]] / t.halfPeriod - (j == kOrbitGain ? load : 0);
+    e.norm = Norm(e.r);
+    if (!std::isfinite(e.norm))
+        return std::nullopt;
+    return e;
+}
+
+// Gaussian elimination with partial pivoting; false when a pivot vanishes.
+bool Solve(Jacobian a, Orbit& b)
+{
+    for (int c = 0; c < kUnknowns; ++c) {
+        int pivot = c;
+        for (int i = c + 1; i < kUnknowns; ++i)
+            if (std::fabs(a[i][c]) > std::fabs(a[pivot][c]))
+                pivot = i;
+        if (!(std::fabs(a[pivot][c]) > 0))
+            return false;
+        std::swap(a[c], a[pivot]);
+        std::swap(b[c], b[pivot]);
+        for (int i = c + 1; i < kUnknowns; ++i) {
+            const double f = a[i][c] / a[c][c];
+            for (int j = c; j < kUnknowns; ++j)
+                a[i][j] -= f * a[c][j];
+            b[i] -= f * b[c];
+        }
+    }
+    for (int c = kUnknowns - 1; c >= 0; --c) {
+        for (int j = c + 1; j < kUnknowns; ++j)
+            b[c] -= a[c][j] * b[j];
+        b[c] /= a[c][c];
+    }
+    return true;
+}
+
+struct NewtonStep {
+    Orbit p;
+    Evaluation at;
+    double length;  // of the full step
+};
+
+// Newton's step from p, shortened until the equations shrink; close in, where rounding decides
+// whether they do, the full step.
+std::optional<NewtonStep> StepFrom(const Tank& t, const Orbit& p, const Evaluation& at, const Jacobian& jacobian)
+{
+    Orbit delta = at.r;
+    for (double& d : delta)
+        d = -d;
+    if (!Solve(jacobian, delta))
+        return std::nullopt;
+    const double length = Norm(delta);
+    const bool closeIn = length <= kCloseIn * Size(p);
+    // The gain stays positive: a step takes at most nine tenths of it.
+    double lambda = 1;
+    if (delta[kOrbitGain] < -0.9 * p[kOrbitGain])
+        lambda = -0.9 * p[kOrbitGain] / delta[kOrbitGain];
+    for (int h = 0; h < kMaxStepHalvings; ++h, lambda /= 2) {
+        Orbit trial = p;
+        for (int i = 0; i < kUnknowns; ++i)
+            trial[i] += lambda * delta[i];
+        SnapToZeroCurrent(trial);
+        std::optional<Evaluation> e = Evaluate(t, trial, Rectifier::N);
+        if (e && (e->norm < at.norm || (closeIn && lambda == 1)))
+            return NewtonStep{trial, *e, length};
+    }
+    return std::nullopt;
+}
+
+// Newton's method on the orbit's four equations from a guess.
+std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p)
+{
+    if (!(p[kOrbitGain] > 0))
+        return std::nullopt;
+    SnapToZeroCurrent(p);
+    std::optional<Evaluation> at = Evaluate(t, p, Rectifier::N);
+    if (!at)
+        return std::nullopt;
+    for (int step = 0; step < kMaxNewtonSteps && at->norm > kRoundingFloor * Size(p); ++step) {
+        std::optional<NewtonStep> best = StepFrom(t, p, *at, at->jacobian);
+        // At I(0) = Im(0) the equations have a kink: where the step falls short, the derivative from
+        // the other side may be the one that points at the orbit.
+        if (p[kStartI] == p[kStartIm] && (!best || best->at.norm > at->norm / 2))
+            if (const std::optional<Evaluation> other = Evaluate(t, p, Rectifier::P))
+                if (std::optional<NewtonStep> s = StepFrom(t, p, *at, other->jacobian); s && (!best || s->at.norm < best->at.norm))
+                    best = s;
+        if (!best)
+            break;
+        const double before = at->norm;
+        p = best->p;
+        at = best->at;
+        // A step at the rounding's scale, or one that no longer shrinks the equations fast.
+        if (best->length <= kRoundingFloor * Size(p) || (best->length <= kCloseIn * Size(p) && at->norm > before / 2))
+            break;
+    }
+    if (!(at->norm <= kOrbitTolerance * Size(p)))
+        return std::nullopt;
+    return p;
+}
+
+// The first-harmonic answer in the time domain: the bridge's fundamental (4/π) sin gτ drives
+// j(g − 1/g) in series with jkg parallel to 1/Q; x(0) is each phasor's imaginary part.
+Orbit FirstHarmonicGuess(double g, double k, double Q)
+{
+    using Complex = std::complex<double>;
+    const Complex magnetising(0, k * g);
+    const Complex load(1 / Q, 0);
+    const Complex primary = magnetising * load / (magnetising + load);
+    const Complex current = (4 / kPi) / (Complex(0, g - 1 / g) + primary);
+    const Complex vp = current * primary;
+    return {current.imag(), (current / Complex(0, g)).imag(), (vp / magnetising).imag(), std::abs(vp) * kPi / 4};
+}
+
+// From an orbit found at g0 to g, in steps that grow while they succeed and shrink when they fail.
+std::optional<Orbit> Continue(double g0, Orbit p, double g, double k, double Q)
+{
+    constexpr double kFirstStep = 0.02;
+    constexpr double kSmallestStep = 1e-7;
+    double step = kFirstStep;
+    double at = std::log(g0);
+    const double target = std::log(g);
+    Orbit before = p;
+    double atBefore = at;
+    while (at != target) {
+        const double next = target > at ? std::min(target, at + step) : std::max(target, at - step);
+        // The line through the last two orbits guesses the next.
+        Orbit guess = p;
+        if (atBefore != at)
+            for (int i = 0; i < kUnknowns; ++i)
+                guess[i] += (p[i] - before[i]) * (next - at) / (at - atBefore);
+        std::optional<Orbit> found = SolveOrbit(MakeTank(std::exp(next), k, Q), guess);
+        if (!found && atBefore != at)
+            found = SolveOrbit(MakeTank(std::exp(next), k, Q), p);
+        if (!found) {
+            step /= 2;
+            if (step < kSmallestStep)
+                return std::nullopt;
+            continue;
+        }
+        before = p;
+        atBefore = at;
+        p = *found;
+        at = next;
+        step *= 1.5;
+    }
+    return p;
+}
+
+bool Positive(double v)
+{
+    return v > 0 && std::isfinite(v);
+}
+
+std::optional<Orbit> OrbitAt(double g, double k, double Q)
+{
+    if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), FirstHarmonicGuess(g, k, Q)))
+        return p;
+    const std::optional<Orbit> start = SolveOrbit(MakeTank(kSafeStartG, k, Q), FirstHarmonicGuess(kSafeStartG, k, Q));
+    if (!start || g == kSafeStartG)
+        return std::nullopt;
+    return Continue(kSafeStartG, *start, g, k, Q);
+}
+
+// The largest |centre + a cos ωτ + b sin ωτ| over [0, T]: at the ends, or where the swing peaks.
+double LargestMagnitude(double centre, double a, double b, double omega, double T)
+{
+    const double amplitude = std::hypot(a, b);
+    const double phase = std::atan2(b, a);
+    double largest = std::max(std::fabs(centre + a), std::fabs(centre + a * std::cos(omega * T) + b * std::sin(omega * T)));
+    const auto reached = [&](double angle) {
+        const double turn = 2 * kPi;
+        return angle - turn * std::floor(angle / turn) <= omega * T;
+    };
+    if (reached(phase))
+        largest = std::max(largest, std::fabs(centre + amplitude));
+    if (reached(phase + kPi))
+        largest = std::max(largest, std::fabs(centre - amplitude));
+    return largest;
+}
+
+// ∫₀^T (a cos ωτ + b sin ωτ)² dτ.
+double SquareIntegral(double a, double b, double omega, double T)
+{
+    const double angle = 2 * omega * T;
+    return (a * a + b * b) * T / 2 + (a * a - b * b) * std::sin(angle) / (4 * omega)
+           + a * b * (1 - std::cos(angle)) / (2 * omega);
+}
+
+std::string StateNames(const std::vector<Interval>& intervals, double halfPeriod)
+{
+    std::string names;
+    for (const Interval& i : intervals) {
+        if (i.length < kShortestNamedInterval * halfPeriod)
+            continue;
+        const char letter = i.state == Rectifier::P ? 'P' : i.state == Rectifier::N ? 'N' : 'O';
+        if (names.empty() || names.back() != letter)
+            names += letter;
+    }
+    return names;
+}
+
+// Everything a reader wants of one orbit, from one more pass through its half period.
+ExactPoint Describe(double g, const Tank& t, const Orbit& p, std::vector<Interval>& intervals)
+{
+    intervals.clear();
+    Vec z = StartOf(p);
+    FollowHalfPeriod(t, z, nullptr, &intervals);
+    double squares = 0;
+    double iPeak = 0;
+    double vPeak = 0;
+    for (const Interval& i : intervals) {
+        const Vec& s = i.start;
+        const bool off = i.state == Rectifier::O;
+        const double omega = off ? t.w : 1.0;
+        const double centre = off ? s[kOne] : s[kOne] - Sign(i.state) * s[kGain];
+        // I = I0 cos ωτ − ω(V0 − centre) sin ωτ,  V = centre + (V0 − centre) cos ωτ + (I0/ω) sin ωτ.
+        const double iSine = -omega * (s[kV] - centre);
+        squares += SquareIntegral(s[kI], iSine, omega, i.length);
+        iPeak = std::max(iPeak, LargestMagnitude(0, s[kI], iSine, omega, i.length));
+        vPeak = std::max(vPeak, LargestMagnitude(centre, s[kV] - centre, s[kI] / omega, omega, i.length));
+    }
+    return {g,
+            p[kOrbitGain],
+            StateNames(intervals, t.halfPeriod),
+            p[kStartI],
+            std::sqrt(squares / t.halfPeriod),
+            iPeak,
+            vPeak,
+            {p[kStartI], p[kStartV], p[kStartIm]}};
+}
+
+Orbit OrbitOf(const ExactPoint& point)
+{
+    return {point.start.I, point.start.V, point.start.Im, point.gain};
+}
+
+// The orbit at g, from the orbit nearest to it that is already known.
+std::optional<Orbit> OrbitNear(double g, double k, double Q, double gKnown, const Orbit& known)
+{
+    if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known))
+        return p;
+    return Continue(gKnown, known, g, k, Q);
+}
+
+// The gain's largest value between lo and hi, around a sample at mid that is at least as high as
+// both ends: golden sections, each step warm from the sample's orbit.
+std::optional<GainPoint> PolishedPeak(double lo, double mid, double hi, double k, double Q, const Orbit& known)
+{
+    constexpr double kGolden = 0.3819660112501051;  // (3 − √5)/2
+    // In g, relative. The peak is often a corner where two sequences of states meet, with the gain
+    // far from flat on either side: close in to rounding.
+    constexpr double kPeakTolerance = 1e-13;
+    const auto gain = [&](double g) {
+        const std::optional<Orbit> p = OrbitNear(g, k, Q, mid, known);
+        return p ? (*p)[kOrbitGain] : -kInfinity;
+    };
+    double x = mid;
+    double fx = known[kOrbitGain];
+    while (hi - lo > kPeakTolerance * x) {
+        // Probe the wider side of x.
+        const bool right = hi - x > x - lo;
+        const double u = right ? x + kGolden * (hi - x) : x - kGolden * (x - lo);
+        const double fu = gain(u);
+        if (fu > fx) {
+            (right ? lo : hi) = x;
+            x = u;
+            fx = fu;
+        } else {
+            (right ? hi : lo) = u;
+        }
+    }
+    return GainPoint{x, fx};
+}
+
+// M(g) = G between two samples on either side of it: bisection and secant together (Illinois).
+std::optional<double> CrossingBetween(double gIn, double gOut, double G, double k, double Q, double gKnown, const Orbit& known)
+{
+    const auto excess = [&](double g) -> std::optional<double> {
+        const std::optional<Orbit> p = OrbitNear(g, k, Q, gKnown, known);
+        if (!p)
+            return std::nullopt;
+        return (*p)[kOrbitGain] - G;
+    };
+    const std::optional<double> fIn0 = excess(gIn);
+    const std::optional<double> fOut0 = excess(gOut);
+    if (!fIn0 || !fOut0)
+        return std::nullopt;
+    double a = gIn, fa = *fIn0;   // at or above G
+    double b = gOut, fb = *fOut0;  // below G
+    if (fa == 0)
+        return a;
+    int side = 0;
+    for (int i = 0; i < kMaxPolishSteps && std::fabs(b - a) > 4 * kEpsilon * std::fabs(a); ++i) {
+        double c = b - fb * (b - a) / (fb - fa);
+        if (!(c > std::min(a, b) && c < std::max(a, b)))
+            c = a + (b - a) / 2;
+        const std::optional<double> fc = excess(c);
+        if (!fc)
+            return std::nullopt;
+        if (*fc == 0)
+            return c;
+        if (*fc > 0) {
+            a = c;
+            fa = *fc;
+            if (side == 1)
+                fb /= 2;
+            side = 1;
+        } else {
+            b = c;
+            fb = *fc;
+            if (side == -1)
+                fa /= 2;
+            side = -1;
+        }
+    }
+    return fa < -fb ? a : b;
+}
+
+}  // namespace
+
+std::optional<ExactPoint> ExactGainAt(double g, double k, double Q)
+{
+    if (!Positive(g) || !Positive(k) || !Positive(Q))
+        return std::nullopt;
+    const std::optional<Orbit> p = OrbitAt(g, k, Q);
+    if (!p)
+        return std::nullopt;
+    std::vector<Interval> intervals;
+    return Describe(g, MakeTank(g, k, Q), *p, intervals);
+}
+
+ExactCurve SweepExact(double k, double Q)
+{
+    ExactCurve curve;
+    curve.samples.reserve(2901);
+    // The same accumulated grid as SweepResponse's, so that both curves share every g.
+    for (double g = kSweepStart; g <= kSweepEnd; g += kSweepStep)
+        curve.samples.push_back({g, std::nullopt});
+    if (!Positive(k) || !Positive(Q))
+        return curve;
+    std::vector<Interval> intervals;
+    const std::size_t n = curve.samples.size();
+    std::size_t first = 0;
+    while (first + 1 < n && curve.samples[first].g < kSafeStartG)
+        ++first;
+    std::vector<std::optional<Orbit>> orbits(n);
+    orbits[first] = OrbitAt(curve.samples[first].g, k, Q);
+    // Outwards from the start, each orbit from its neighbours': the parabola through the last three
+    // on equal steps guesses the next.
+    for (const int direction : {1, -1}) {
+        std::vector<std::size_t> behind;  // the last few solved samples in a row, nearest first
+        if (orbits[first])
+            behind.push_back(first);
+        for (std::size_t i = first + direction; i < n; i += direction) {
+            const double g = curve.samples[i].g;
+            if (behind.empty()) {
+                orbits[i] = OrbitAt(g, k, Q);
+            } else {
+                const Orbit& p1 = *orbits[behind[0]];
+                Orbit guess = p1;
+                if (behind.size() == 2)
+                    for (int j = 0; j < kUnknowns; ++j)
+                        guess[j] = 2 * p1[j] - (*orbits[behind[1]])[j];
+                if (behind.size() == 3)
+                    for (int j = 0; j < kUnknowns; ++j)
+                        guess[j] = 3 * (p1[j] - (*orbits[behind[1]])[j]) + (*orbits[behind[2]])[j];
+                orbits[i] = SolveOrbit(MakeTank(g, k, Q), guess);
+                if (!orbits[i])
+                    orbits[i] = OrbitNear(g, k, Q, curve.samples[behind[0]].g, p1);
+            }
+            if (!orbits[i]) {
+                behind.clear();
+                continue;
+            }
+            // Only neighbours in a row make a parabola.
+            if (!behind.empty() && behind[0] + direction != i)
+                behind.clear();
+            behind.insert(behind.begin(), i);
+            if (behind.size() > 3)
+                behind.pop_back();
+        }
+    }
+    std::optional<std::size_t> highest;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!orbits[i])
+            continue;
+        curve.samples[i].point = Describe(curve.samples[i].g, MakeTank(curve.samples[i].g, k, Q), *orbits[i], intervals);
+        if (!highest || (*orbits[i])[kOrbitGain] > (*orbits[*highest])[kOrbitGain])
+            highest = i;
+    }
+    if (!highest)
+        return curve;
+    const std::size_t h = *highest;
+    curve.peak = GainPoint{curve.samples[h].g, (*orbits[h])[kOrbitGain]};
+    if (h > 0 && h + 1 < n && orbits[h - 1] && orbits[h + 1])
+        if (std::optional<GainPoint> polished = PolishedPeak(curve.samples[h - 1].g, curve.samples[h].g, curve.samples[h + 1].g, k, Q, *orbits[h]))
+            curve.peak = polished;
+    return curve;
+}
+
+GainCrossings ExactCrossingsOf(const ExactCurve& curve, double k, double Q, double G)
+{
+    GainCrossings crossings;
+    if (!curve.peak || !(curve.peak->gain >= G))
+        return crossings;
+    crossings.reachable = true;
+    const std::vector<ExactSample>& samples = curve.samples;
+    // The sample the peak was polished around.
+    std::size_t top = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (samples[i].point && (!samples[top].point || samples[i].point->gain > samples[top].point->gain))
+            top = i;
+    const ExactPoint& topPoint = *samples[top].point;
+    if (curve.peak->gain == G) {
+        crossings.belowPeakG = crossings.abovePeakG = curve.peak->g;
+        return crossings;
+    }
+    // Walk away from the peak until the curve is below G; the crossing lies in the last step.
+    const auto walk = [&](int direction) -> std::optional<double> {
+        double gIn = curve.peak->g;
+        double gKnown = topPoint.g;
+        Orbit known = OrbitOf(topPoint);
+        for (std::size_t i = top;; i += direction) {
+            if (i >= samples.size() || !samples[i].point)
+                return std::nullopt;
+            const ExactPoint& s = *samples[i].point;
+            if ((s.g - curve.peak->g) * direction <= 0)
+                continue;
+            if (s.gain < G)
+                return CrossingBetween(gIn, s.g, G, k, Q, gKnown, known);
+            gIn = gKnown = s.g;
+            known = OrbitOf(s);
+        }
+    };
+    crossings.belowPeakG = walk(-1);
+    crossings.abovePeakG = walk(1);
+    return crossings;
+}
