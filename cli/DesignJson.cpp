@@ -7,7 +7,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The version of the document's shape, not of the program.
-constexpr const char* kShapeVersion = "1.2";
+constexpr const char* kShapeVersion = "1.3";
 
 // Every g has its frequency in hertz beside it, null where either is not known.
 void PutFrequency(Json& object, const std::string& prefix, const std::optional<double>& g,
@@ -50,6 +50,38 @@ Json GainJson(const GainAnswer& answer, const std::optional<double>& frHz)
     return object;
 }
 
+// One side of the exact peak: its g and frequency, its ZVS, and FHA's error against it; null where
+// there is none.
+void PutExactSide(Json& object, const std::string& prefix, const ExactSide& side, const std::optional<double>& frHz)
+{
+    const std::optional<ExactCrossing>& c = side.crossing;
+    PutFrequency(object, prefix, c ? std::optional<double>(c->g) : std::nullopt, frHz);
+    object[prefix + "zvs"] = c && c->zvs ? Json(*c->zvs) : Json(nullptr);
+    object[prefix + "fha_error_percent"] = c && c->fhaErrorPercent ? Json(*c->fhaErrorPercent) : Json(nullptr);
+    object[prefix + "gap"] = side.gap;
+}
+
+Json ExactJson(const ExactDesign& exact, const std::optional<double>& frHz)
+{
+    Json object;
+    object["peak"] = exact.curve.peak ? PointJson(*exact.curve.peak, frHz) : Json(nullptr);
+    object["gains"] = Json::array();
+    for (const ExactGainAnswer& answer : exact.gains) {
+        Json gain;
+        gain["gain"] = answer.gain;
+        gain["reachable"] = answer.reachable;
+        if (answer.reachable) {
+            PutExactSide(gain, "below_peak_", answer.below, frHz);
+            PutExactSide(gain, "above_peak_", answer.above, frHz);
+            // As FHA's: ZVS where the curve comes down above the peak.
+            gain["zvs"] = gain["above_peak_zvs"];
+        }
+        object["gains"].push_back(gain);
+    }
+    object["gap_points"] = exact.gaps;
+    return object;
+}
+
 Json CurveJson(const CurveDesign& curve, const std::optional<double>& frHz)
 {
     Json object;
@@ -68,6 +100,8 @@ Json CurveJson(const CurveDesign& curve, const std::optional<double>& frHz)
     object["q_max"] = Json::array();
     for (const LargestQ& q : curve.largestQ)
         object["q_max"].push_back({{"gain", q.gain}, {"peak_criterion", q.byPeak}, {"zero_phase_criterion", q.byZeroPhase}});
+    if (curve.exact)
+        object["exact"] = ExactJson(*curve.exact, frHz);
     return object;
 }
 

@@ -55,7 +55,7 @@ CurveDesign DesignCurve(const std::string& ratioText, const std::string& quality
                         const ResponseSweep& sweep, const std::vector<double>& gains)
 {
     CurveDesign curve{ratioText, qualityText, k, std::fabs(Q), sweep, ExactPeak(k, Q),
-                      LowerResonanceG(k), NoLoadGain(k), ZeroPhase(k, Q), {}, {}};
+                      LowerResonanceG(k), NoLoadGain(k), ZeroPhase(k, Q), {}, {}, {}};
     for (const double G : gains) {
         GainAnswer answer{G, CrossingsOf(k, Q, G), std::nullopt, G < curve.noLoadGain};
         if (answer.crossings.abovePeakG)

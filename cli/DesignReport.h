@@ -6,6 +6,7 @@
 
 #include "chart/DesignAnswers.h"
 #include "chart/ResponseModel.h"
+#include "cli/ExactDesign.h"
 
 // Everything rezonix-plot answers about one curve, for the table and the JSON.
 
@@ -34,6 +35,7 @@ struct CurveDesign {
     GainPoint zeroPhase;
     std::vector<GainAnswer> gains;
     std::vector<LargestQ> largestQ;  // for each gain above 1
+    std::optional<ExactDesign> exact;  // with --exact
 };
 
 struct DesignReport {

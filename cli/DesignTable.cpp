@@ -89,6 +89,43 @@ std::string GainRow(const GainAnswer& answer, const CurveDesign& curve, const st
     return text;
 }
 
+std::string Percent(double value)
+{
+    return (value > 0 ? "+" : "") + Rounded(value, 2) + " %";
+}
+
+std::string ExactSideText(const ExactSide& side, const char* where, const std::optional<double>& frHz)
+{
+    if (!side.crossing)
+        return side.gap ? std::string("no orbit found on the way ") + where : std::string("none ") + where;
+    const ExactCrossing& c = *side.crossing;
+    std::string text = WithHertz(c.g, frHz) + " " + where + ", ";
+    text += c.zvs ? (*c.zvs ? "with ZVS" : "without ZVS") : "ZVS unknown (no orbit there)";
+    text += c.fhaErrorPercent ? ", FHA's g " + Percent(*c.fhaErrorPercent) : ", none by FHA";
+    return text;
+}
+
+// The exact curve's answers: a gap is said as such, never bridged by a number.
+std::string ExactRows(const ExactDesign& exact, const std::optional<double>& frHz)
+{
+    const std::optional<GainPoint>& peak = exact.curve.peak;
+    std::string out = Row("exact peak", peak ? "gain " + Exact(peak->gain) + " at " + WithHertz(peak->g, frHz)
+                                             : "none: no orbit found on the chart's range");
+    for (const ExactGainAnswer& answer : exact.gains) {
+        std::string text;
+        if (!answer.reachable)
+            text = peak ? "unreachable: the exact peak is " + Rounded(peak->gain, 3) : "unknown: no exact peak";
+        else
+            text = ExactSideText(answer.below, "below the peak", frHz) + "; "
+                + ExactSideText(answer.above, "above it", frHz);
+        out += Row("exact gain " + FormatShortest(answer.gain), text);
+    }
+    if (exact.gaps > 0)
+        out += Row("exact gaps", "no orbit found at " + std::to_string(exact.gaps) + " grid points, g "
+                                     + Exact(exact.firstGapG) + " to " + Exact(exact.lastGapG));
+    return out;
+}
+
 }  // namespace
 
 std::string DesignTable(const DesignReport& report)
@@ -118,6 +155,8 @@ std::string DesignTable(const DesignReport& report)
         for (const LargestQ& q : curve.largestQ)
             out += Row("largest Q for " + FormatShortest(q.gain),
                        Exact(q.byPeak) + " by the peak, " + Exact(q.byZeroPhase) + " with ZVS");
+        if (curve.exact)
+            out += ExactRows(*curve.exact, report.frHz);
     }
     return out;
 }

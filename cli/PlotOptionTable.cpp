@@ -67,6 +67,25 @@ const PlotOptionRow kRows[] = {
      "on a chart, the zero-phase boundary with its capacitive\n"
      "side (no ZVS) shaded",
      [](PlotOptions& o, const Argument&) { o.zvs = true; }},
+    {"--exact", nullptr, OptionValue::None, nullptr, kAnyNumberOfTimes, 0, kChartOutput | kAnswers | kCsvOutput,
+     "the switched tank's exact steady state beside FHA: its curve,\n"
+     "peak and gain crossings in every output",
+     [](PlotOptions& o, const Argument&) { o.exact = true; }},
+    {"--at", nullptr, OptionValue::SiValue, "G", 1, kPointOutput, 0,
+     "the exact answers at one operating point: g, or a\n"
+     "frequency in Hz where Fr is known (--fr, or --lr --cr)",
+     [](PlotOptions& o, const Argument& a) { o.at = a.number; }},
+    {"--vin", nullptr, OptionValue::SiValue, "V", 1, 0, kPointOutput | kNetlistOutput,
+     "the bridge's supply, for --at in amperes and volts too;\n"
+     "needs --lr --cr and --n --rload (or --rac)",
+     [](PlotOptions& o, const Argument& a) { o.vin = a.number; }},
+    {"--bridge", nullptr, OptionValue::Text, "half|full", 1, 0, kPointOutput | kNetlistOutput,
+     "half (default): the tank sees +-Vin/2; full: +-Vin",
+     [](PlotOptions& o, const Argument& a) { o.bridge = a.text; }},
+    {"--netlist", nullptr, OptionValue::File, "FILE", 1, kNetlistOutput, 0,
+     "write the tank at the --at point as an ngspice netlist,\n"
+     "started on the exact orbit; '-' is standard output",
+     [](PlotOptions& o, const Argument& a) { o.netlistPath = a.text; }},
     {"--fr", nullptr, OptionValue::SiValue, "FREQ", 1, 0, kChartOutput | kAnswers,
      "the resonant frequency Fr in Hz, for answers in hertz and\n"
      "a chart's frequency scale in hertz",

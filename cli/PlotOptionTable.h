@@ -29,6 +29,8 @@ enum PlotOutput : unsigned {
     kJsonOutput = 4,
     kCsvOutput = 8,
     kSummaryOutput = 16,
+    kPointOutput = 32,    // --at
+    kNetlistOutput = 64,
 };
 
 // An option's value as read by its kind.

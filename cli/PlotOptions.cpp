@@ -42,6 +42,12 @@ bool ParseSize(const std::string& text, int& width, int& height)
     return ParsePositive(data, data + x, width) && ParsePositive(data + x + 1, data + text.size(), height);
 }
 
+// Where an output goes: the file its option names, or standard output.
+bool IsFile(OptionValue value)
+{
+    return value == OptionValue::File || value == OptionValue::ChartFile;
+}
+
 const PlotOptionRow* FindRow(const std::string& arg)
 {
     for (const PlotOptionRow& row : PlotOptionRows()) {
@@ -124,6 +130,21 @@ std::string UnusedNote(std::span<const int> given)
     return unused.empty() ? unused : "nothing here uses " + unused;
 }
 
+// The operating point's options against each other.
+std::string ExactPointError(const PlotOptions& o)
+{
+    const ComponentValues& c = o.components;
+    if (o.bridge != "half" && o.bridge != "full")
+        return "bad bridge " + o.bridge + " (half or full)";
+    if (o.netlistPath && !o.at)
+        return "--netlist needs --at";
+    if (o.netlistPath && (!o.moreRatios.empty() || !o.moreQualities.empty()))
+        return "--netlist takes one curve, not a family";
+    if (o.vin && !(c.lr && c.cr && (c.rac || (c.n && c.rload))))
+        return "--vin needs the components: --lr --cr and --n --rload (or --rac)";
+    return {};
+}
+
 }  // namespace
 
 PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
@@ -157,13 +178,15 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
         if (!result.error.empty())
             return result;
         if (row->output && times == 1)
-            places.push_back({arg, row->value == OptionValue::None ? "-" : argument.text});
+            places.push_back({arg, IsFile(row->value) ? argument.text : "-"});
         row->store(options, argument);
     }
     if (!options.moreRatios.empty() && !options.moreQualities.empty())
         result.error = "a family varies one of --ratio and --quality, not both";
     else if ((!options.moreRatios.empty() || !options.moreQualities.empty()) && options.paramsPath)
         result.error = "--params gives one ratio and one quality, not a family";
+    else
+        result.error = ExactPointError(options);
     if (!result.error.empty() || options.help || options.version)
         return result;
     result.error = SharedDestinationError(places);
@@ -205,7 +228,7 @@ std::string PlotUsage()
         + " times,\n"
           "any other option that takes a value once. Two outputs may not write one\n"
           "file, nor both write to standard output.\n"
-          "Without --csv, -o, --design or --json, --summary is printed.\n"
+          "Without --csv, -o, --design, --json or --at, --summary is printed.\n"
           "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
     return usage;
 }

@@ -23,6 +23,11 @@ struct PlotOptions {
     std::vector<std::string> moreRatios;
     std::vector<std::string> moreQualities;
     bool zvs = false;  // the zero-phase boundary on the chart
+    bool exact = false;  // the switched tank's exact steady state beside FHA
+    std::optional<double> at;  // one operating point: g, or Hz where the resonant frequency is known
+    std::optional<std::string> netlistPath;  // the tank at that point for ngspice
+    std::optional<double> vin;  // V, the bridge's supply: answers at the point in amperes and volts
+    std::string bridge = "half";  // "half" or "full": the tank sees ±Vin/2 or ±Vin
     int chartWidth = 1000;   // the picture in pixels
     int chartHeight = 500;
     int dpi = 96;  // of the screen the picture's pixels belong to

@@ -2,16 +2,22 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/AmplitudeScale.h"
 #include "chart/ChartOverlays.h"
+#include "chart/ExactGain.h"
+#include "chart/ExactNetlist.h"
 #include "chart/ResponseModel.h"
 #include "cli/ChartExport.h"
 #include "cli/ChartModuleLoader.h"
 #include "cli/DesignJson.h"
 #include "cli/DesignTable.h"
+#include "cli/ExactDesign.h"
+#include "cli/ExactPointText.h"
 #include "cli/FamilyCsv.h"
 #include "cli/MemoryHeadroom.h"
 #include "cli/PlotOptions.h"
@@ -28,6 +34,31 @@ int Fail(int status, const std::string& message)
 {
     std::fprintf(stderr, "rezonix-plot: %s\n", message.c_str());
     return status;
+}
+
+// Why the exact model cannot answer for this curve, as one line, or empty.
+std::string ExactInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q)
+{
+    if (!(k > 0 && std::isfinite(k)))
+        return "the ratio \"" + ratioText + "\" is " + platform::FormatExact(k)
+            + "; the exact gain needs a positive finite Lm/Lr";
+    if (Q == 0)
+        return "the quality \"" + qualityText + "\" is 0 (no load): the exact model has no steady state without a load";
+    if (!std::isfinite(Q))
+        return "the quality \"" + qualityText + "\" is " + platform::FormatExact(Q)
+            + "; the exact gain needs a finite quality factor";
+    return {};
+}
+
+// The circuit behind --vin: the components ResolveComponents accepted, the supply and the bridge.
+TankComponents CircuitOf(const PlotOptions& options, double k)
+{
+    const ComponentValues& c = options.components;
+    const double lr = *c.lr;
+    // With --rac the turns are unknown: a 1:1 transformer into the load the tank sees.
+    const double n = c.n ? *c.n : 1;
+    const double rload = c.rload ? *c.rload : *c.rac * std::numbers::pi * std::numbers::pi / 8;
+    return {*options.vin, options.bridge == "full", lr, *c.cr, k * lr, n, rload};
 }
 
 int Run(int argc, char** argv)
@@ -85,6 +116,19 @@ int Run(int argc, char** argv)
                 return Fail(kUsageError, inputError);
         }
     }
+    const bool exact = options.exact || options.at;
+    if (exact) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const std::string inputError =
+                ExactInputError(members[i].first, members[i].second, numbers[i].first, numbers[i].second);
+            if (!inputError.empty())
+                return Fail(kUsageError, inputError);
+        }
+    }
+    // --at is a frequency where the resonant frequency is known, else g.
+    const double atG = options.at ? (components.frHz ? *options.at / *components.frHz : *options.at) : 0;
+    if (options.at && !(atG > 0 && std::isfinite(atG)))
+        return Fail(kUsageError, "--at " + platform::FormatExact(*options.at) + " gives no finite positive g");
     // Every usage error is behind us: what was given for nothing can be said.
     if (!parsed.note.empty())
         std::fprintf(stderr, "rezonix-plot: %s\n", parsed.note.c_str());
@@ -113,6 +157,41 @@ int Run(int argc, char** argv)
                                    options.quality, overlays};
         if (!exportChart(argc, argv, request, error))
             return Fail(kFileError, error);
+        if (!options.csvPath && !options.summary && !answers && !options.at)
+            return kOk;
+    }
+
+    if (options.at) {
+        std::string text;
+        std::optional<ExactPoint> first;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const auto [k, Q] = numbers[i];
+            const std::optional<ExactPoint> point = ExactGainAt(atG, k, std::fabs(Q));
+            std::optional<CircuitScale> scale;
+            if (options.vin) {
+                const TankComponents tank = CircuitOf(options, k);
+                scale = CircuitScale{tank.fullBridge ? tank.vin : tank.vin / 2, std::sqrt(tank.lr / tank.cr),
+                                     options.components.n};
+            }
+            text += ExactPointText(atG, components.frHz, k, std::fabs(Q), point, scale);
+            if (i == 0)
+                first = point;
+        }
+        if (!WriteOutput("-", text, error))
+            return Fail(kFileError, error);
+        if (options.netlistPath) {
+            const auto [k, Q] = numbers.front();
+            if (!first)
+                return Fail(kFileError, "no netlist: no orbit found at g " + platform::FormatExact(atG));
+            TankComponents tank = options.vin ? CircuitOf(options, k) : NormalisedTank(k, std::fabs(Q));
+            if (!options.vin && options.bridge == "full") {
+                // The same normalised answers on a full bridge's ±1 V.
+                tank.vin /= 2;
+                tank.fullBridge = true;
+            }
+            if (!WriteOutput(*options.netlistPath, ExactNetlist(tank, *first), error))
+                return Fail(kFileError, error);
+        }
         if (!options.csvPath && !options.summary && !answers)
             return kOk;
     }
@@ -123,11 +202,25 @@ int Run(int argc, char** argv)
         sweeps.push_back(SweepResponse(k, Q));
         names.push_back(members.size() == 1 ? "h" : CurveName(overlays.family, k, Q));
     }
+    // Each curve's exact sweep, once, for every output that shows it.
+    std::vector<ExactDesign> exactDesigns;
+    if (options.exact && (options.csvPath || answers)) {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const auto [k, Q] = numbers[i];
+            std::vector<GainCrossings> fha;
+            for (const double G : options.gains)
+                fha.push_back(CrossingsOf(k, std::fabs(Q), G));
+            exactDesigns.push_back(ExactDesignOf(k, std::fabs(Q), answers ? options.gains : std::vector<double>{}, fha));
+        }
+    }
     if (options.csvPath) {
-        if (!WriteOutput(*options.csvPath, FamilyCsv(sweeps, names), error))
+        std::vector<ExactCurve> exactCurves;
+        for (const ExactDesign& design : exactDesigns)
+            exactCurves.push_back(design.curve);
+        if (!WriteOutput(*options.csvPath, FamilyCsv(sweeps, names, exactCurves), error))
             return Fail(kFileError, error);
     }
-    if (options.summary || (!options.csvPath && !options.chartPath && !answers)) {
+    if (options.summary || (!options.csvPath && !options.chartPath && !answers && !options.at)) {
         std::string summary;
         for (std::size_t i = 0; i < members.size(); ++i)
             summary += SweepSummary(numbers[i].first, numbers[i].second, sweeps[i]);
@@ -139,6 +232,8 @@ int Run(int argc, char** argv)
         for (std::size_t i = 0; i < members.size(); ++i)
             report.curves.push_back(DesignCurve(members[i].first, members[i].second, numbers[i].first,
                                                 numbers[i].second, sweeps[i], options.gains));
+        for (std::size_t i = 0; i < exactDesigns.size(); ++i)
+            report.curves[i].exact = std::move(exactDesigns[i]);
         if (options.design && !WriteOutput("-", DesignTable(report), error))
             return Fail(kFileError, error);
         if (options.jsonPath && !WriteOutput(*options.jsonPath, DesignJson(report), error))
