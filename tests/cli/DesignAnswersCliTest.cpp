@@ -126,7 +126,7 @@ TEST(DesignAnswersCli, JsonShapeReadsBack)
     const Json json = Json::parse(in);
 
     EXPECT_EQ(Keys(json), (std::vector<std::string>{"version", "fr_hz", "curves"}));
-    EXPECT_EQ(json["version"], "1.2");
+    EXPECT_EQ(json["version"], "1.3");
     EXPECT_EQ(json["fr_hz"], 100000.0);
     ASSERT_EQ(json["curves"].size(), 1u);
     const Json& curve = json["curves"][0];
