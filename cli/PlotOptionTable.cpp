@@ -67,6 +67,9 @@ const PlotOptionRow kRows[] = {
      "on a chart, the zero-phase boundary with its capacitive\n"
      "side (no ZVS) shaded",
      [](PlotOptions& o, const Argument&) { o.zvs = true; }},
+    {"--exact", nullptr, OptionValue::None, nullptr, kAnyNumberOfTimes, 0, kChartOutput | kAnswers | kCsvOutput,
+     "the exact steady-state curve beside the first-harmonic one",
+     [](PlotOptions& o, const Argument&) { o.exact = true; }},
     {"--fr", nullptr, OptionValue::SiValue, "FREQ", 1, 0, kChartOutput | kAnswers,
      "the resonant frequency Fr in Hz, for answers in hertz and\n"
      "a chart's frequency scale in hertz",

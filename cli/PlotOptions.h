@@ -23,6 +23,7 @@ struct PlotOptions {
     std::vector<std::string> moreRatios;
     std::vector<std::string> moreQualities;
     bool zvs = false;  // the zero-phase boundary on the chart
+    bool exact = false;  // the switched tank's exact steady state beside FHA
     int chartWidth = 1000;   // the picture in pixels
     int chartHeight = 500;
     int dpi = 96;  // of the screen the picture's pixels belong to
