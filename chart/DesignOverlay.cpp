@@ -279,7 +279,6 @@ void DesignOverlay::DrawExactPeakMarks(Surface& dc, const PenSelector& select, c
     }
 }
 
-
 void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const Geometry& at)
 {
     if (m_overlays.gains.empty())

@@ -66,7 +66,7 @@ private:
         std::vector<GainCrossings> crossings;  // one for each gain
         std::string name;  // "Q = 0.4", "Lm/Lr = 3"
         platform::Pen pen;
-        std::optional<ExactCurve> exact;  // with --exact only
+        std::optional<ExactCurve> exact;  // when the overlays ask for it
         platform::Pen exactPen;
     };
 
