@@ -79,6 +79,9 @@ echo "  (qt floor: Qt GUI loaded and started, one label drawn, nothing written)"
 # with whatever else the machine does meanwhile.
 read -r one_ms design_ms ratio < <("$paired" "$runs" "$plot" -o one.png -- "$plot" -o design.png "${design[@]}")
 echo "  png design $ratio x png (eight curves, two gains, --zvs, hertz; in turn: $design_ms against $one_ms ms)"
+# The exact steady state beside the one curve: 2,901 periodic orbits solved.
+read -r one_ms exact_ms ratio < <("$paired" "$runs" "$plot" -o one.png -- "$plot" -o exact.png --exact)
+echo "  png exact  $ratio x png (one curve and its exact steady state; in turn: $exact_ms against $one_ms ms)"
 # The design answers should cost no more than a program's start: against /bin/true.
 # (To standard output: a file adds the writer's flush to disk, as --csv FILE shows.)
 awk -F, 'NR > 1 { median[$1] = $4 * 1000 }

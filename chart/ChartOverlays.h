@@ -8,8 +8,8 @@
 
 // What a design chart draws over the one curve: more curves (a family over
 // the quality or over the ratio), the gains a design must reach, the
-// zero-phase boundary with the capacitive side shaded, and a frequency axis in
-// hertz. Empty, the chart is exactly the window's.
+// zero-phase boundary with the capacitive side shaded, a frequency axis in
+// hertz, and the exact steady-state curves. Empty, the chart is exactly the window's.
 
 enum class ChartFamily { None, Quality, Ratio };
 
@@ -20,8 +20,9 @@ struct ChartOverlays {
     std::vector<double> gains;
     bool zvs = false;
     std::optional<double> frHz;
+    bool exact = false;  // the switched tank's exact steady state beside each curve
 
-    bool Empty() const { return moreTexts.empty() && gains.empty() && !zvs && !frHz; }
+    bool Empty() const { return moreTexts.empty() && gains.empty() && !zvs && !frHz && !exact; }
 };
 
 // How the legend and a family's CSV name a curve: "Q = 0.4", "Lm/Lr = 3".

@@ -29,6 +29,7 @@ constexpr COLORREF kBoundaryColour = RGB(0, 0, 0);
 constexpr COLORREF kGainColour = RGB(96, 96, 96);
 
 constexpr int kCurvePenWidth = 3;
+constexpr int kExactPenWidth = 8;          // thick enough to tell apart in black and white
 constexpr int kBoundaryPenWidth = 3;
 constexpr int kGainPenWidth = 3;
 constexpr int kLeaderPenWidth = 1;
@@ -125,7 +126,7 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
     }
     for (std::size_t i = 0; i < members.size(); ++i) {
         const auto [ki, Qi] = members[i];
-        Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}};
+        Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}, std::nullopt, {}};
         const bool answerable = CanBeAnswered(ki, Qi);
         if (answerable) {
             curve.peak = ExactPeak(ki, Qi);
@@ -134,6 +135,10 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
         }
         curve.name = CurveName(overlays.family, ki, Qi);
         curve.pen.CreatePen(PS_SOLID, kCurvePenWidth, kPalette[i % std::size(kPalette)]);
+        if (overlays.exact) {
+            curve.exact = SweepExact(ki, Qi);
+            curve.exactPen.CreatePen(PS_SOLID, kExactPenWidth, kPalette[i % std::size(kPalette)]);
+        }
         if (answerable && std::find(m_ratios.begin(), m_ratios.end(), ki) == m_ratios.end())
             m_ratios.push_back(ki);
         m_curves.push_back(std::move(curve));
@@ -143,8 +148,12 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
 int DesignOverlay::Units() const
 {
     int units = 1;
-    for (const Curve& curve : m_curves)
+    for (const Curve& curve : m_curves) {
         units = std::max(units, curve.sweep.nUnits);
+        // The exact peak stands well above the first-harmonic one: the scale shows it.
+        if (curve.exact && curve.exact->peak)
+            units = std::max(units, AmplitudeUnits(curve.exact->peak->gain));
+    }
     for (const double G : m_overlays.gains)
         units = std::max(units, AmplitudeUnits(G));
     return units;
@@ -217,19 +226,56 @@ void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select, const
     }
 }
 
+void DesignOverlay::DrawExactCurves(Surface& dc, const PenSelector& select, const Geometry& at)
+{
+    std::vector<Point> points;
+    for (Curve& curve : m_curves) {
+        if (!curve.exact)
+            continue;
+        select(&curve.exactPen);
+        const std::vector<ExactSample>& samples = curve.exact->samples;
+        points.clear();
+        // One polyline for each run of samples with an orbit: where none is found, nothing is drawn.
+        for (std::size_t j = 0; j <= samples.size(); ++j) {
+            if (j < samples.size() && samples[j].point) {
+                AppendPoint(points, {m_gridX[j], at.Y(samples[j].point->gain)});
+                continue;
+            }
+            if (points.size() == 1)
+                points.push_back(points.front());
+            if (!points.empty())
+                DrawPolyline(dc, points);
+            points.clear();
+        }
+    }
+}
+
+void DesignOverlay::DrawDiamond(Surface& dc, const PenSelector& select, const Geometry& at, Curve& curve,
+                                const std::optional<GainPoint>& peak)
+{
+    if (!peak || !OnScale(peak->g) || at.Y(peak->gain) > at.H)
+        return;
+    select(&curve.pen);
+    const int x = FreqToX(peak->g);
+    const int y = at.Y(peak->gain);
+    dc.MoveTo(x, y + kMarkSize);
+    dc.LineTo(x + kMarkSize, y);
+    dc.LineTo(x, y - kMarkSize);
+    dc.LineTo(x - kMarkSize, y);
+    dc.LineTo(x, y + kMarkSize);
+}
+
 void DesignOverlay::DrawPeakMarks(Surface& dc, const PenSelector& select, const Geometry& at)
 {
+    for (Curve& curve : m_curves)
+        DrawDiamond(dc, select, at, curve, curve.peak);
+}
+
+void DesignOverlay::DrawExactPeakMarks(Surface& dc, const PenSelector& select, const Geometry& at)
+{
     for (Curve& curve : m_curves) {
-        if (!curve.peak || !OnScale(curve.peak->g) || at.Y(curve.peak->gain) > at.H)
-            continue;
-        select(&curve.pen);
-        const int x = FreqToX(curve.peak->g);
-        const int y = at.Y(curve.peak->gain);
-        dc.MoveTo(x, y + kMarkSize);
-        dc.LineTo(x + kMarkSize, y);
-        dc.LineTo(x, y - kMarkSize);
-        dc.LineTo(x - kMarkSize, y);
-        dc.LineTo(x, y + kMarkSize);
+        if (curve.exact)
+            DrawDiamond(dc, select, at, curve, curve.exact->peak);
     }
 }
 
@@ -305,21 +351,34 @@ void DesignOverlay::DrawGainLabels(Surface& dc, const PenSelector& select, const
 
 std::string DesignOverlay::LegendText(const Curve& curve, const Geometry& at) const
 {
+    const std::string name = m_overlays.exact ? curve.name + ", FHA" : curve.name;
     if (!curve.peak) {
         const bool real = CanBeAnswered(curve.k, curve.Q);
-        return curve.name + (real ? ": no load, unbounded at fr2" : ": no resonant tank");
+        return name + (real ? ": no load, unbounded at fr2" : ": no resonant tank");
     }
     // A peak too narrow for the sampled curve to show stands far above it and
     // the scale, which follows the curves as drawn: its value alone is useful.
     if (at.Y(curve.peak->gain) > at.H)
-        return curve.name + ": peak " + Significant(curve.peak->gain, kOffScaleDigits) + " at "
+        return name + ": peak " + Significant(curve.peak->gain, kOffScaleDigits) + " at "
             + FrequencyText(curve.peak->g) + ", above the scale";
-    return curve.name + ": peak " + FormatFixed(curve.peak->gain, 3) + " at " + FrequencyText(curve.peak->g);
+    return name + ": peak " + FormatFixed(curve.peak->gain, 3) + " at " + FrequencyText(curve.peak->g);
+}
+
+std::string DesignOverlay::ExactLegendText(const Curve& curve, const Geometry& at) const
+{
+    const std::string name = curve.name + ", exact";
+    if (!curve.exact || !curve.exact->peak)
+        return name + ": no steady state found";
+    const GainPoint& peak = *curve.exact->peak;
+    if (at.Y(peak.gain) > at.H)
+        return name + ": peak " + Significant(peak.gain, kOffScaleDigits) + " at " + FrequencyText(peak.g)
+            + ", above the scale";
+    return name + ": peak " + FormatFixed(peak.gain, 3) + " at " + FrequencyText(peak.g);
 }
 
 void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
 {
-    if (!HasFamily() && m_overlays.gains.empty() && !m_overlays.zvs)
+    if (!HasFamily() && m_overlays.gains.empty() && !m_overlays.zvs && !m_overlays.exact)
         return;
     // Right of the gain lines' labels, from the top of the scale down to its
     // base line, below which the frequency labels are.
@@ -329,11 +388,13 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     const int fit = at.H < h ? 0 : (at.H - h) / (h + kRowGap) + 1;
     const bool zvs = m_overlays.zvs && !m_ratios.empty();
     const std::size_t zvsRows = zvs ? 2 : 0;
+    // With the exact curves each curve has two rows, FHA's and the exact one's.
+    const std::size_t rowsEach = m_overlays.exact ? 2 : 1;
     // What is left off is the family's tail, not the key to the shade.
     std::size_t curveRows = m_curves.size();
     std::size_t omitted = 0;
-    if (curveRows + zvsRows > static_cast<std::size_t>(fit)) {
-        curveRows = static_cast<std::size_t>(std::max(fit - static_cast<int>(zvsRows) - 1, 0));
+    if (curveRows * rowsEach + zvsRows > static_cast<std::size_t>(fit)) {
+        curveRows = static_cast<std::size_t>(std::max(fit - static_cast<int>(zvsRows) - 1, 0)) / rowsEach;
         omitted = m_curves.size() - curveRows;
     }
     int top = at.H;
@@ -349,8 +410,11 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
         DrawTextAt(dc, strLabel, text, textLeft, top);
         top -= h + kRowGap;
     };
-    for (std::size_t i = 0; i < curveRows; ++i)
+    for (std::size_t i = 0; i < curveRows; ++i) {
         row(&m_curves[i].pen, LegendText(m_curves[i], at));
+        if (m_curves[i].exact)
+            row(&m_curves[i].exactPen, ExactLegendText(m_curves[i], at));
+    }
     if (omitted > 0)
         row(nullptr, Ellipsis() + " and " + std::to_string(omitted) + " more");
     if (zvs) {

@@ -7,6 +7,7 @@
 
 #include "chart/ChartOverlays.h"
 #include "chart/DesignAnswers.h"
+#include "chart/ExactGain.h"
 #include "chart/ResponseModel.h"
 #include "chart/ResponseToY.h"
 #include "platform/Pen.h"
@@ -43,7 +44,11 @@ public:
     void DrawShade(platform::Surface& dc, const Geometry& at);
     void DrawBoundary(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawMoreCurves(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    // Each curve's exact steady state, under the first-harmonic curves, its gaps left open.
+    void DrawExactCurves(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawPeakMarks(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    // The exact peaks, marked as the first-harmonic ones.
+    void DrawExactPeakMarks(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawGainLines(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     // Each beside its line, or joined to it where lines lie closer than a text is high.
     void DrawGainLabels(platform::Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel);
@@ -61,10 +66,15 @@ private:
         std::vector<GainCrossings> crossings;  // one for each gain
         std::string name;  // "Q = 0.4", "Lm/Lr = 3"
         platform::Pen pen;
+        std::optional<ExactCurve> exact;  // when the overlays ask for it
+        platform::Pen exactPen;
     };
 
     std::string FrequencyText(double g) const;
     std::string LegendText(const Curve& curve, const Geometry& at) const;
+    std::string ExactLegendText(const Curve& curve, const Geometry& at) const;
+    void DrawDiamond(platform::Surface& dc, const PenSelector& select, const Geometry& at, Curve& curve,
+                     const std::optional<GainPoint>& peak);
     // The largest g over the family's ratios at which the boundary has this gain.
     double BoundaryG(double gain) const;
 

@@ -283,16 +283,21 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         drawGrid();
         // The zero-phase boundary over the grid, under the curves.
         design->DrawBoundary(dc, selectPen, at);
+        // The exact curves under the first-harmonic ones, which stay visible where both agree.
+        design->DrawExactCurves(dc, selectPen, at);
         drawCurve();
         design->DrawMoreCurves(dc, selectPen, at);
-        // A family marks each curve's peak and names them in its legend instead.
-        if (design->HasFamily())
+        // A family, or a curve beside its exact one, marks each peak and names them in the legend instead.
+        const bool peakMarks = design->HasFamily() || overlays.exact;
+        if (peakMarks) {
             design->DrawPeakMarks(dc, selectPen, at);
+            design->DrawExactPeakMarks(dc, selectPen, at);
+        }
         design->DrawGainLines(dc, selectPen, at);
 
         drawFrequencyLabels();
         drawAmplitudeScale(false, true);
-        if (!design->HasFamily())
+        if (!peakMarks)
             drawPeakLabel();
         design->DrawGainLabels(dc, selectPen, at, strLabel);
         design->DrawLegend(dc, selectPen, at, strLabel);

@@ -90,7 +90,7 @@ int Run(int argc, char** argv)
     }
 
     // One curve, or a family over the ratio or the quality, in the order given.
-    ChartOverlays overlays{ChartFamily::None, {}, options.gains, options.zvs, components.frHz};
+    ChartOverlays overlays{ChartFamily::None, {}, options.gains, options.zvs, components.frHz, options.exact};
     std::vector<std::pair<std::string, std::string>> members{{options.ratio, options.quality}};
     if (!options.moreRatios.empty()) {
         overlays.family = ChartFamily::Ratio;

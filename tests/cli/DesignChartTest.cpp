@@ -7,10 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "chart/ExactGain.h"
 #include "chart/ResponseModel.h"
 #include "platform/MulDiv.h"
+#include "platform/NumberFormat.h"
 #include "support/RunProgram.h"
 
 // Design charts from rezonix-plot, checked at the positions the model gives.
@@ -206,6 +212,120 @@ TEST(DesignChart, FamilyCsvIsTheSingleCurvesSideBySide)
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// The rows of pixels of this colour in a column, within `reach` of row y.
+int ColouredRows(const QImage& image, int x, int y, int reach, QRgb colour)
+{
+    int rows = 0;
+    for (int dy = -reach; dy <= reach; ++dy)
+        rows += image.pixel(x, y + dy) == colour;
+    return rows;
+}
+
+// Whether a peak's diamond is there: its top corner, 1.4 mm above the peak.
+bool PeakMarked(const QImage& image, const Scale& scale, const GainPoint& peak, QRgb colour)
+{
+    const QPoint at = scale.Pixel(peak.g, peak.gain) - QPoint(0, platform::MulDiv(14, 1080, 2860));
+    int marked = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        marked += ColouredRows(image, at.x() + dx, at.y(), 1, colour);
+    return marked > 0;
+}
+
+// The units of a scale that shows both the first-harmonic and the exact peaks.
+int ExactUnits(const std::vector<std::pair<ResponseSweep, ExactCurve>>& curves)
+{
+    int units = 1;
+    for (const auto& [sweep, exact] : curves)
+        units = std::max({units, sweep.nUnits, AmplitudeUnits(exact.peak->gain)});
+    return units;
+}
+
+// The exact curve, thick, in the curve's colour where the model puts it, the
+// first-harmonic curve thin over it; the legend tells them apart and names the
+// peaks, which are marked as a family's.
+TEST(DesignChart, ExactCurveBesideTheFirstHarmonicOne)
+{
+    const double k = 5, Q = 0.4;
+    const ResponseSweep sweep = SweepResponse(k, Q);
+    const ExactCurve exact = SweepExact(k, Q);
+    ASSERT_TRUE(exact.peak);
+    ASSERT_GT(exact.peak->gain, sweep.dPeakResponse * 1.1) << "the exact peak stands above FHA's";
+    const int units = ExactUnits({{sweep, exact}});
+    const Scale scale = ScaleFor(units);
+    const QRgb blue = qRgb(0, 0, 255);
+
+    QTemporaryDir dir;
+    const QImage image = Chart(dir, {"--exact"});
+    int samples = 0, onExact = 0, onFha = 0;
+    for (std::size_t j = 0; j < exact.samples.size(); ++j) {
+        const ExactSample& s = exact.samples[j];
+        if (!s.point)
+            continue;
+        // Where the two are a few pixels apart.
+        const QPoint e = scale.Pixel(s.g, s.point->gain), f = scale.Pixel(s.g, sweep.samples[j].h);
+        if (std::abs(e.y() - f.y()) < 6)
+            continue;
+        ++samples;
+        onExact += image.pixel(e) == blue;
+        onFha += image.pixel(f) == blue;
+        // Thicker: the exact curve fills more rows of its column than the first-harmonic one.
+        if (std::abs(s.g - 2) < 5e-4) {
+            EXPECT_GT(ColouredRows(image, e.x(), e.y(), 3, blue), ColouredRows(image, f.x(), f.y(), 3, blue));
+        }
+    }
+    ASSERT_GT(samples, 1000);
+    EXPECT_GT(onExact, samples * 95 / 100) << onExact << " of " << samples;
+    EXPECT_GT(onFha, samples * 95 / 100) << onFha << " of " << samples;
+    EXPECT_TRUE(PeakMarked(image, scale, *exact.peak, blue));
+    EXPECT_TRUE(PeakMarked(image, scale, *ExactPeak(k, Q), blue));
+    // The scale is the exact peak's: its top line, nothing above it.
+    EXPECT_EQ(image.pixel(scale.Pixel(1.5, units)), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(scale.Pixel(1.5, units) - QPoint(0, 3)), kWhite);
+
+    const QString svgPath = dir.filePath("exact.svg");
+    ASSERT_EQ(Plot({"--exact", "-o", svgPath.toStdString()}).exitCode, 0);
+    const QByteArray svg = ReadAll(svgPath);
+    const std::string texts[] = {
+        ">Lm/Lr = 5, Q = 0.4, FHA: peak " + platform::FormatFixed(sweep.dPeakResponse, 3) + " at ",
+        ">Lm/Lr = 5, Q = 0.4, exact: peak " + platform::FormatFixed(exact.peak->gain, 3) + " at "
+            + platform::FormatFixed(exact.peak->g, 3) + "Fr<",
+    };
+    for (const std::string& text : texts)
+        EXPECT_TRUE(svg.contains(text.c_str())) << text;
+    EXPECT_FALSE(svg.contains("Fmin")) << "the legend names both peaks";
+}
+
+// A family: every exact curve in its own curve's colour, its peak marked with
+// the diamond of the first-harmonic peaks.
+TEST(DesignChart, FamilyExactCurvesAndPeakMarks)
+{
+    const double k = 5;
+    const struct {
+        double Q;
+        QRgb colour;
+    } members[] = {{0.2, qRgb(0, 0, 255)}, {0.6, qRgb(213, 94, 0)}};
+    std::vector<std::pair<ResponseSweep, ExactCurve>> curves;
+    for (const auto& m : members)
+        curves.push_back({SweepResponse(k, m.Q), SweepExact(k, m.Q)});
+    const Scale scale = ScaleFor(ExactUnits(curves));
+
+    QTemporaryDir dir;
+    const QImage image = Chart(dir, {"--quality", "0.2", "--quality", "0.6", "--exact"});
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const auto& [sweep, exact] = curves[i];
+        int samples = 0, coloured = 0;
+        for (const ExactSample& s : exact.samples) {
+            // Where the two exact curves and the first-harmonic ones lie apart.
+            if (!s.point || s.g < 1.3 || s.g > 2.8)
+                continue;
+            ++samples;
+            coloured += image.pixel(scale.Pixel(s.g, s.point->gain)) == members[i].colour;
+        }
+        EXPECT_GT(coloured, samples * 9 / 10) << "Q=" << members[i].Q << ": " << coloured << " of " << samples;
+        EXPECT_TRUE(PeakMarked(image, scale, *exact.peak, members[i].colour)) << "Q=" << members[i].Q;
     }
 }
 
