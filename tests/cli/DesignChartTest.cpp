@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "chart/ResponseModel.h"
-#include "platform/MulDiv.h"
+#include "support/ChartScale.h"
 #include "support/RunProgram.h"
 
 // Design charts from rezonix-plot, checked at the positions the model gives.
@@ -38,28 +38,9 @@ QImage Chart(const QTemporaryDir& dir, std::vector<std::string> args)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-// A 1000 x 500 picture of the 96 dpi screen: the chart's origin on pixel
-// (38, 481), 0.1 mm a unit, a half unit of gain `step` units high.
-struct Scale {
-    int step;
-
-    QPoint Pixel(double g, double gain) const
-    {
-        const int x = FreqToX(g);
-        const int y = static_cast<int>(gain * step * 2);
-        return {38 + platform::MulDiv(x, 1920, 5080), 481 - platform::MulDiv(y, 1080, 2860)};
-    }
-};
-
-Scale ScaleFor(int units)
-{
-    return {((1324 - 100) / 2 / units) / 5 * 5};
-}
-
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kShade = qRgb(228, 228, 228);
 const QRgb kGainGrey = qRgb(96, 96, 96);
-const std::string kDefaultPngPixels = "69c178291408f0a312a14edcda68fd2ec1dc7b9af3f854fda25ca0e5a8566734";
 
 // Three quality factors: each curve in its own colour, where the model puts
 // it, on the scale of the highest peak (2.52: three units).
@@ -68,7 +49,7 @@ TEST(DesignChart, FamilyCurvesHaveTheirColoursWhereTheModelPutsThem)
     QTemporaryDir dir;
     const QImage image = Chart(dir, {"--quality", "0.2", "--quality", "0.4", "--quality", "0,6"});
     ASSERT_EQ(image.size(), QSize(1000, 500));
-    const Scale scale = ScaleFor(3);
+    const auto scale = DefaultPictureScale::ForUnits(3);
     const struct {
         double Q;
         QRgb colour;
@@ -97,11 +78,11 @@ TEST(DesignChart, GainLineAndCapacitiveShade)
 {
     QTemporaryDir dir;
     const QImage image = Chart(dir, {"--quality", "1", "--gain", "1.23", "--zvs"});
-    const Scale scale = ScaleFor(2);
+    const auto scale = DefaultPictureScale::ForUnits(2);
     // Dashes of 3 mm every 5 mm from g = 0.1: their middles, across the whole plot.
     int grey = 0;
     for (int x = 15; x < 1477; x += 50) {
-        const QPoint dash(38 + platform::MulDiv(x, 1920, 5080), scale.Pixel(1, 1.23).y());
+        const QPoint dash(DefaultPictureScale::Column(x), scale.Pixel(1, 1.23).y());
         grey += image.pixel(dash) == kGainGrey;
         EXPECT_NE(image.pixel(dash + QPoint(0, 3)), kGainGrey);
         EXPECT_NE(image.pixel(dash - QPoint(0, 3)), kGainGrey);
@@ -180,19 +161,32 @@ TEST(DesignChart, FamilyCsvIsTheSingleCurvesSideBySide)
     }
 }
 
-// Without the design options a chart file is what it always was: the
-// window's picture and the same SVG, byte for byte (the SVG and the
-// pixels of the default PNG, as made before design charts existed).
-TEST(DesignChart, OneCurveFilesAreUnchanged)
+// Without the design options a chart file keeps its very bytes: the PNG
+// and the SVG of the one curve, pinned by their SHA-256.
+TEST(DesignChart, OneCurveFilesKeepTheirBytes)
 {
     QTemporaryDir dir;
-    const QImage png = Chart(dir, {});
-    const QByteArray pixels(reinterpret_cast<const char*>(png.constBits()), png.sizeInBytes());
-    EXPECT_EQ(QCryptographicHash::hash(pixels, QCryptographicHash::Sha256).toHex().toStdString(), kDefaultPngPixels);
-    const QString svg = dir.filePath("chart.svg");
-    ASSERT_EQ(Plot({"-o", svg.toStdString()}).exitCode, 0);
-    EXPECT_EQ(QCryptographicHash::hash(ReadAll(svg), QCryptographicHash::Sha256).toHex().toStdString(),
-              "eac713b8195f94b24561c825c2b6542f6daf382bda8763fb58cc293bfe4a2106");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* sha256;
+    } files[] = {
+        {"chart.png", {}, "1af7bd97fddd4400afa3bfa91e34a7598809461c430459e4d3e643f3920cb0fa"},
+        {"small.png", {"--size", "333x77"}, "c97cb77bc27bbc29cee6d14790caf1440312f2b504d87e4ed3ae781e240289f8"},
+        {"doubled.png", {"--size", "2000x1000", "--dpi", "192"},
+         "b4a0c9dcdfd470fe91f0f47c6660bff01d5fd56ed8e8302a22601094c225761a"},
+        {"chart.svg", {}, "eac713b8195f94b24561c825c2b6542f6daf382bda8763fb58cc293bfe4a2106"},
+    };
+    for (const auto& f : files) {
+        const QString path = dir.filePath(f.name);
+        std::vector<std::string> args = f.args;
+        args.insert(args.end(), {"-o", path.toStdString()});
+        const ProgramRun run = Plot(args);
+        ASSERT_EQ(run.exitCode, 0) << f.name << ": " << run.err;
+        const QByteArray bytes = ReadAll(path);
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(), f.sha256)
+            << f.name << " (" << bytes.size() << " bytes) is not the pinned file";
+    }
 }
 
 }  // namespace

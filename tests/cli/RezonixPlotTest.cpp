@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "chart/ResponseModel.h"
-#include "platform/MulDiv.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -185,55 +184,6 @@ TEST(RezonixPlot, WithoutItsChartModuleOnlyChartsFail)
     EXPECT_NE(chart.err.find("rezonix-plot-chart.so"), std::string::npos) << chart.err;
     EXPECT_EQ(std::count(chart.err.begin(), chart.err.end(), '\n'), 1) << chart.err;
     EXPECT_FALSE(QFile::exists(dir.filePath("chart.png")));
-}
-
-// The PNG is the picture the window shows: 1000 x 500 pixels of the fixed
-// 96 dpi screen, the chart's origin on pixel (38, 481), y up at 0.1 mm a unit.
-TEST(RezonixPlot, PngHoldsThePictureOfTheWindow)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("chart.png");
-    const ProgramRun run = Plot({"-o", path.toStdString()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-    QImage image(path);
-    ASSERT_FALSE(image.isNull());
-    ASSERT_EQ(image.size(), QSize(1000, 500));
-    image = image.convertToFormat(QImage::Format_RGB32);
-
-    const QRgb white = qRgb(255, 255, 255);
-    const QRgb black = qRgb(0, 0, 0);
-    const QRgb blue = qRgb(0, 0, 255);
-    for (const QPoint p : {QPoint(0, 0), QPoint(999, 0), QPoint(999, 499), QPoint(0, 499), QPoint(800, 200)})
-        EXPECT_EQ(image.pixel(p), white) << p.x() << "," << p.y();
-
-    // The line g = 0.1 is one pixel wide in column 38, the base line lies on row 481.
-    EXPECT_EQ(image.pixel(38, 292), black);
-    EXPECT_EQ(image.pixel(37, 292), white);
-    EXPECT_EQ(image.pixel(39, 292), white);
-    EXPECT_EQ(image.pixel(300, 481), black);
-    EXPECT_EQ(image.pixel(38, 481), black);
-
-    // Every sample's point is blue, but for those on the curve's last pixel:
-    // a line leaves out its end point.
-    constexpr int step = 305;  // ((1324 - 100) / 2 / 2) / 5 * 5
-    const ResponseSweep sweep = SweepResponse(5, 0.4);
-    const auto pixelOf = [&](const ResponseSample& sample) {
-        const int x = FreqToX(sample.g);
-        const int y = static_cast<int>(sample.h * step * 2);
-        return QPoint(38 + platform::MulDiv(x, 1920, 5080), 481 - platform::MulDiv(y, 1080, 2860));
-    };
-    const QPoint end = pixelOf(sweep.samples.back());
-    EXPECT_EQ(end, QPoint(596, 336));
-    int checked = 0;
-    for (std::size_t i = 0; i < sweep.samples.size(); ++i) {
-        const QPoint pixel = pixelOf(sweep.samples[i]);
-        if (pixel == end)
-            continue;
-        ASSERT_EQ(image.pixel(pixel), blue) << "sample " << i << " at " << pixel.x() << "," << pixel.y();
-        ++checked;
-    }
-    EXPECT_GT(checked, 2800);
 }
 
 // --dpi 192 is a screen at twice the scale: 3840 x 2160 pixels on the same
