@@ -27,7 +27,7 @@ try {
     });
     QGuiApplication app(argc, argv);
     // An SVG names the painter's first font on every element, text or not: the
-    // one the generic desktop theme gives, as before this platform had none.
+    // generic desktop theme's, which the minimal platform, having no theme, lacks.
     QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     std::string ratio = request.ratio;
     std::string quality = request.quality;
