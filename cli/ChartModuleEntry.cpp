@@ -7,7 +7,6 @@
 #include "cli/ChartExport.h"
 #include "cli/ChartModule.h"
 #include "cli/MemoryHeadroom.h"
-#include "platform/FontConfigPreload.h"
 
 // Fonts need a GUI application, the file no display: the minimal platform,
 // with the system's fonts, has no window system at all (offscreen still loads
@@ -17,9 +16,6 @@ extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(in
                                                                                const ChartRequest& request,
                                                                                std::string& error)
 try {
-    // Reading fontconfig's configuration is the largest part of drawing the
-    // labels: the chart is worked out meanwhile, and its first text waits.
-    platform::FontConfigPreload fontconfig;
     qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtFatalMsg)

@@ -276,6 +276,34 @@ TEST(RezonixPlot, MemoryLimitEndsInAMessageNotASignal)
     }
 }
 
+// With no thread to be had (the user's processes at their limit) every kind of
+// chart is still written: the exporter works on the one thread it starts with.
+TEST(RezonixPlot, ChartsNeedNoThreadBesideTheirOwn)
+{
+    QTemporaryDir dir;
+    std::string asan = qEnvironmentVariable("ASAN_OPTIONS").toStdString();
+    asan += (asan.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } charts[] = {
+        {"chart.png", {}},
+        {"chart.svg", {}},
+        {"chart.pdf", {}},
+        {"design.png", {"--quality", "0.2", "--quality", "0.4", "--gain", "1.2", "--zvs"}},
+    };
+    for (const auto& c : charts) {
+        const std::string path = dir.filePath(c.name).toStdString();
+        std::vector<std::string> args = {"LD_PRELOAD=" NO_THREAD_PRELOAD, "ASAN_OPTIONS=" + asan, REZONIX_PLOT};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", path});
+        const ProgramRun run = RunProgram("env", args);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.name;
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path))) << c.name;
+    }
+}
+
 TEST(RezonixPlot, VectorFilesHaveThePicturesSizeInMillimetres)
 {
     QTemporaryDir dir;
