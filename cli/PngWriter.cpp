@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <png.h>
-#include <zlib.h>
 
 #include <QIODevice>
 
@@ -164,11 +163,6 @@ bool Encode(png_structp png, png_infop info, const QImage& image, const std::vec
     png_set_compression_level(png, compressionLevel);
     // Filters buy nothing on palette rows and cost time on every one of them.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
-    // Past four colours (curves of a family crossing each other) the rows are
-    // short runs of one colour: run-length matching packs them much faster
-    // than the search, into a slightly larger file.
-    if (packer.Depth() > 2)
-        png_set_compression_strategy(png, Z_RLE);
     // Every index comes from the palette: libpng need not look at each again.
     png_set_check_for_invalid_index(png, -1);
     png_write_info(png, info);

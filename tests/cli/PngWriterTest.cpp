@@ -24,8 +24,7 @@ QImage RoundTrip(const QImage& image)
 // with too many colours for a palette: the same pixels come back. Each has
 // rows unlike the one above and rows like it but for one pixel, which is
 // all a curve changes from one row of a chart to the next, and rows just
-// like the one above. Past four colours the rows are deflated by run-length
-// matching: tall pictures of many colours.
+// like the one above, in pictures of few rows and of many.
 TEST(PngWriter, GivesBackEveryPixel)
 {
     const struct {
