@@ -4,8 +4,9 @@
 # samples on a 1000 x 500 pngcairo picture in the same run; the design answers
 # as JSON also beside the start of a plain C program (/bin/true). Prints each median
 # and its ratio to gnuplot's, the same for the least any Qt GUI program drawing
-# a label costs (bench/QtGuiFloor.cpp), then the peak memory of the default PNG
-# and of a picture at the largest size the exporter accepts.
+# a label costs (bench/QtGuiFloor.cpp), the family chart's PNG against the one
+# curve's (eight curves, two gains, --zvs, the two taken in turn), then the peak
+# memory of the default PNG and of a picture at the largest size the exporter accepts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -49,9 +50,9 @@ set key off
 plot 'sweep.csv' skip 1 using 1:2 with lines linecolor rgb 'blue'
 EOF
 
-# The design chart: eight curves, two gain lines, the ZVS boundary, hertz.
-design=(--quality 0.1 --quality 0.2 --quality 0.3 --quality 0.4 --quality 0.5 --quality 0.6 --quality 0.8
-        --quality 1 --gain 1.2 --gain 0.9 --zvs --fr 85k)
+# The family chart: eight curves, two gain lines, the ZVS boundary.
+family=(--quality 0.1 --quality 0.2 --quality 0.3 --quality 0.4 --quality 0.5 --quality 0.6 --quality 0.8
+        --quality 1 --gain 1.2 --gain 0.9 --zvs)
 
 # Nothing of the user's desktop: the exporter must not need one.
 unset DISPLAY WAYLAND_DISPLAY
@@ -59,7 +60,7 @@ export XDG_RUNTIME_DIR=$work
 hyperfine --shell=none --warmup 3 --runs "$runs" --style none --export-csv times.csv \
   -n gnuplot "gnuplot chart.gp" \
   -n png "$plot -o chart.png" \
-  -n "png design" "$plot -o design.png ${design[*]}" \
+  -n family "$plot -o family.png ${family[*]}" \
   -n svg "$plot -o chart.svg" \
   -n pdf "$plot -o chart.pdf" \
   -n summary "$plot --summary" \
@@ -74,11 +75,11 @@ awk -F, 'NR > 1 { name[NR] = $1; median[NR] = $4 * 1000; if ($1 == "gnuplot") ba
   END { for (i = 2; i <= NR; ++i)
           printf "  %-9s %7.1f ms   %.2f x gnuplot\n", name[i], median[i], median[i] / base }' times.csv
 echo "  (qt floor: Qt GUI loaded and started, one label drawn, nothing written)"
-# A design chart (eight curves, two gain lines, the ZVS boundary) against the
-# one curve, the two taken in turn: a ratio from runs one after the other moves
-# with whatever else the machine does meanwhile.
-read -r one_ms design_ms ratio < <("$paired" "$runs" "$plot" -o one.png -- "$plot" -o design.png "${design[@]}")
-echo "  png design $ratio x png (eight curves, two gains, --zvs, hertz; in turn: $design_ms against $one_ms ms)"
+# The family chart against the one curve, the two taken in turn: a ratio from
+# runs one after the other moves with whatever else the machine does meanwhile.
+read -r one_ms family_ms ratio < <("$paired" "$runs" "$plot" -o one.png -- "$plot" -o family.png "${family[@]}")
+echo "  png family $ratio x png, goal 1.25 at most (eight curves, two gains, --zvs; in turn:" \
+     "$family_ms against $one_ms ms)"
 # The exact steady state beside the one curve: 2,901 periodic orbits solved.
 read -r one_ms exact_ms ratio < <("$paired" "$runs" "$plot" -o one.png -- "$plot" -o exact.png --exact)
 echo "  png exact  $ratio x png (one curve and its exact steady state; in turn: $exact_ms against $one_ms ms)"

@@ -64,6 +64,7 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
         std::string label;
         DrawChart(dcMem, sizePicture, ratio, quality, label, overlays);
         drawn = WritePng(bmpPicture.Image(), file, dpi);
+        // Before the picture goes, or the surface would take up its stock bitmap again.
         dcMem.DeleteDC();
         break;
     }
@@ -87,7 +88,6 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
         break;
     }
     }
-    dcMem.DeleteDC();
     return drawn;
 }
 

@@ -6,7 +6,7 @@
 
 #include "cli/ChartExport.h"
 #include "cli/ChartModule.h"
-#include "platform/FontConfigPreload.h"
+#include "cli/MemoryHeadroom.h"
 
 // Fonts need a GUI application, the file no display: the minimal platform,
 // with the system's fonts, has no window system at all (offscreen still loads
@@ -16,9 +16,6 @@ extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(in
                                                                                const ChartRequest& request,
                                                                                std::string& error)
 try {
-    // Reading fontconfig's configuration is the largest part of drawing the
-    // labels: the chart is worked out meanwhile, and its first text waits.
-    platform::FontConfigPreload fontconfig;
     qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtFatalMsg)
@@ -26,7 +23,7 @@ try {
     });
     QGuiApplication app(argc, argv);
     // An SVG names the painter's first font on every element, text or not: the
-    // one the generic desktop theme gives, as before this platform had none.
+    // generic desktop theme's, which the minimal platform, having no theme, lacks.
     QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     std::string ratio = request.ratio;
     std::string quality = request.quality;

@@ -9,7 +9,7 @@
 // loaded, the room the export will take is asked for once, and given back.
 
 // What the chart module, Qt and fontconfig take before the picture's own pixels,
-// with a margin: measured at about 140 MiB for a PDF.
+// with a margin over the most of them, a PDF's.
 inline constexpr std::size_t kChartExportBaseBytes = std::size_t{176} << 20;
 
 // True when pictureBytes more than the base can be had, or when no limit is set.

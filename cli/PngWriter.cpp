@@ -2,62 +2,139 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <png.h>
-#include <zlib.h>
 
 #include <QIODevice>
 
-#include "cli/PngChangedBlocks.h"
-#include "cli/PngColourMemo.h"
-#include "cli/PngStripsDeflate.h"
-#include "cli/PngRowPacker.h"
-
 namespace {
 
-constexpr int kMaxPaletteColours = 256;
+constexpr std::size_t kMaxPaletteColours = 256;
 
-// Adds the distinct colours of an RGB32 picture's first rows to palette, in
-// order of first appearance; false once there are more than kMaxPaletteColours.
-// A colour first seen in a row is never in a block the same as the one above.
-bool AddColours(std::vector<QRgb>& palette, const QImage& band, int rows)
+const QRgb* Row(const QImage& image, int y)
 {
-    const int width = band.width();
-    PngColourMemo inPalette;
-    const auto add = [&palette, &inPalette](QRgb pixel, QRgb& last) {
-        const QRgb colour = pixel | 0xFF000000u;
-        if (colour == last)
-            return true;
-        last = colour;
-        unsigned index;
-        if (inPalette.Find(colour, index))
-            return true;
-        index = static_cast<unsigned>(std::find(palette.begin(), palette.end(), colour) - palette.begin());
-        if (index == palette.size()) {
-            if (static_cast<int>(palette.size()) == kMaxPaletteColours)
-                return false;
-            palette.push_back(colour);
-        }
-        inPalette.Remember(colour, index);
-        return true;
-    };
-    for (int y = 0; y < rows; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-        const auto* above = y > 0 ? reinterpret_cast<const QRgb*>(band.constScanLine(y - 1)) : nullptr;
-        QRgb last = 0;  // no colour: every colour is opaque
-        const bool fits = ForChangedBlocks(line, above, width, [&](int x, int end) {
-            for (int i = x; i < end; ++i) {
-                if (!add(line[i], last))
-                    return false;
-            }
-            return true;
-        });
-        if (!fits)
-            return false;
-    }
-    return true;
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y));
 }
+
+bool SameAsRowAbove(const QImage& image, int y)
+{
+    return y > 0 && std::memcmp(Row(image, y), Row(image, y - 1), static_cast<std::size_t>(image.width()) * 4) == 0;
+}
+
+// A chart's row is mostly the row above it: rows are looked at in blocks of
+// eight pixels, and a block the same as the one above needs no second look.
+// Eight pixels fill whole bytes at every depth, so its packed bytes stay.
+constexpr int kBlock = 8;
+
+// Calls look(line, x, end) for each block of row y unlike the block above it.
+template <typename Look>
+void ForChangedBlocks(const QImage& image, int y, Look look)
+{
+    if (SameAsRowAbove(image, y))
+        return;
+    const QRgb* line = Row(image, y);
+    const QRgb* above = y > 0 ? Row(image, y - 1) : nullptr;
+    for (int x = 0; x < image.width(); x += kBlock) {
+        const int end = std::min(x + kBlock, image.width());
+        if (above && end - x == kBlock && std::memcmp(line + x, above + x, kBlock * sizeof(QRgb)) == 0)
+            continue;
+        look(line, x, end);
+    }
+}
+
+// The picture's distinct colours in order of first appearance; none when
+// there are more than a palette holds.
+std::vector<QRgb> PaletteOf(const QImage& image)
+{
+    std::vector<QRgb> palette;
+    QRgb last = 0;  // no colour: every colour is opaque
+    for (int y = 0; y < image.height() && palette.size() <= kMaxPaletteColours; ++y) {
+        ForChangedBlocks(image, y, [&](const QRgb* line, int x, int end) {
+            for (; x < end; ++x) {
+                const QRgb colour = line[x] | 0xFF000000u;
+                if (colour == last)
+                    continue;
+                last = colour;
+                if (std::find(palette.begin(), palette.end(), colour) == palette.end())
+                    palette.push_back(colour);
+            }
+        });
+    }
+    if (palette.size() > kMaxPaletteColours)
+        palette.clear();
+    return palette;
+}
+
+// Bits a pixel for a palette of this many colours: 1, 2, 4 or 8.
+int BitDepthFor(std::size_t colours)
+{
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+// Packs rows for PNG into one buffer that keeps the row packed last: palette
+// indices, most significant bits first, or RGB bytes when the palette is empty.
+class RowPacker {
+public:
+    RowPacker(const std::vector<QRgb>& palette, int width)
+        : m_palette(palette)
+        , m_depth(palette.empty() ? 8 : BitDepthFor(palette.size()))
+        , m_pixelBits(palette.empty() ? 24 : m_depth)
+        , m_row((static_cast<std::size_t>(width) * m_pixelBits + 7) / 8)
+    {
+    }
+
+    int Depth() const { return m_depth; }
+
+    // Row y, after row y - 1.
+    png_bytep Pack(const QImage& image, int y)
+    {
+        ForChangedBlocks(image, y, [this](const QRgb* line, int x, int end) { PackBlock(line, x, end); });
+        return m_row.data();
+    }
+
+private:
+    void PackBlock(const QRgb* line, int x, int end)
+    {
+        std::uint8_t* out = m_row.data() + static_cast<std::size_t>(x) * m_pixelBits / 8;
+        if (m_palette.empty()) {
+            for (; x < end; ++x) {
+                *out++ = static_cast<std::uint8_t>(qRed(line[x]));
+                *out++ = static_cast<std::uint8_t>(qGreen(line[x]));
+                *out++ = static_cast<std::uint8_t>(qBlue(line[x]));
+            }
+            return;
+        }
+        std::uint64_t bits = 0;
+        const int bitCount = (end - x) * m_depth;
+        for (; x < end; ++x)
+            bits = bits << m_depth | IndexOf(line[x]);
+        // A short last block fills its last byte with zeros.
+        const int bytes = (bitCount + 7) / 8;
+        bits <<= bytes * 8 - bitCount;
+        for (int b = bytes - 1; b >= 0; --b, bits >>= 8)
+            out[b] = static_cast<std::uint8_t>(bits);
+    }
+
+    unsigned IndexOf(QRgb pixel)
+    {
+        const QRgb colour = pixel | 0xFF000000u;
+        if (colour != m_lastColour) {
+            m_lastColour = colour;
+            m_lastIndex = static_cast<unsigned>(std::find(m_palette.begin(), m_palette.end(), colour)
+                                                - m_palette.begin());
+        }
+        return m_lastIndex;
+    }
+
+    const std::vector<QRgb>& m_palette;
+    int m_depth;
+    int m_pixelBits;
+    std::vector<std::uint8_t> m_row;
+    QRgb m_lastColour = 0;
+    unsigned m_lastIndex = 0;
+};
 
 void WriteToDevice(png_structp png, png_bytep data, png_size_t length)
 {
@@ -68,22 +145,10 @@ void WriteToDevice(png_structp png, png_bytep data, png_size_t length)
 
 void FlushDevice(png_structp) {}
 
-// Rows of runs of one colour cut short wherever a curve crosses, as past
-// four colours (a design chart's curves): run-length matching packs them in
-// two thirds of the time the search takes, into a larger file, and strips
-// of rows are deflated on two threads at once. The chart of one curve keeps
-// the search, which is faster there as well as smaller, and its one stream.
-bool DeflatesInStrips(const PngRowPacker& packer, const std::vector<QRgb>& palette)
-{
-    return !palette.empty() && packer.Depth() > 2;
-}
-
 // libpng reports errors by longjmp, which must not cross C++ frames that own
 // anything: whatever allocates is made before, outside this function.
-// idat: the rows deflated already, or empty for libpng to deflate them.
 bool Encode(png_structp png, png_infop info, const QImage& image, const std::vector<QRgb>& palette,
-            const std::vector<png_color>& entries, PngRowPacker& packer, const std::vector<std::uint8_t>& idat,
-            png_uint_32 dotsPerMetre, int compressionLevel)
+            const std::vector<png_color>& entries, RowPacker& packer, png_uint_32 dotsPerMetre, int compressionLevel)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -101,14 +166,8 @@ bool Encode(png_structp png, png_infop info, const QImage& image, const std::vec
     // Every index comes from the palette: libpng need not look at each again.
     png_set_check_for_invalid_index(png, -1);
     png_write_info(png, info);
-
-    if (!idat.empty()) {
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), idat.data(), idat.size());
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
-        return true;
-    }
     for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, packer.PackRow(image, y, 0));
+        png_write_row(png, packer.Pack(image, y));
     png_write_end(png, info);
     return true;
 }
@@ -125,20 +184,12 @@ bool WritePng(const QImage& picture, QIODevice& device, int dpi, int compression
     const QImage& image = converted.isNull() ? picture : converted;
     if (image.isNull())
         return false;
-    std::vector<QRgb> palette;
-    if (!AddColours(palette, image, image.height()))
-        palette.clear();
+    const std::vector<QRgb> palette = PaletteOf(image);
     std::vector<png_color> entries;
     for (const QRgb colour : palette)
         entries.push_back({static_cast<png_byte>(qRed(colour)), static_cast<png_byte>(qGreen(colour)),
                            static_cast<png_byte>(qBlue(colour))});
-    PngRowPacker packer(palette, image.width());
-    std::vector<std::uint8_t> idat;
-    if (DeflatesInStrips(packer, palette)) {
-        idat = DeflateRowsInStrips(image, palette, compressionLevel, Z_RLE);
-        if (idat.empty())
-            return false;
-    }
+    RowPacker packer(palette, image.width());
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -148,7 +199,7 @@ bool WritePng(const QImage& picture, QIODevice& device, int dpi, int compression
     if (info) {
         png_set_write_fn(png, &device, WriteToDevice, FlushDevice);
         const auto dotsPerMetre = static_cast<png_uint_32>(dpi > 0 ? (dpi * 10000 + 127) / 254 : 0);
-        written = Encode(png, info, image, palette, entries, packer, idat, dotsPerMetre, compressionLevel);
+        written = Encode(png, info, image, palette, entries, packer, dotsPerMetre, compressionLevel);
     }
     png_destroy_write_struct(&png, &info);
     return written;

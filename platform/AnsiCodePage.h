@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// Code page numbers as the texts' original platform names them.
+// The narrow-text encodings by their code page numbers: the double-byte ones,
+// whose lead bytes the character step must know, UTF-8, and all the others.
 enum : int {
     kCodePageShiftJis = 932,
     kCodePageGbk = 936,

@@ -17,7 +17,7 @@ public:
     Bitmap& operator=(const Bitmap&) = delete;
 
     bool CreateCompatibleBitmap(int width, int height);
-    // Fails, as on the original platform, while the bitmap is selected.
+    // Fails while the bitmap is selected into a surface, which still draws on it.
     bool DeleteObject();
     bool IsCreated() const { return !m_image.isNull(); }
 

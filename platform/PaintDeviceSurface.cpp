@@ -9,7 +9,6 @@
 #include <QPen>
 
 #include "platform/AnsiText.h"
-#include "platform/FontConfigPreload.h"
 
 namespace platform {
 
@@ -182,7 +181,6 @@ void PaintDeviceSurface::ApplyFont()
         return;
     m_fontDirty = false;
     m_measuredWidth = -1;
-    FontConfigPreload::WaitForFonts();
     const LogFont& logFont = GetCurrentFont()->Attributes();
     QFont font(FaceFamily(logFont.faceName));
     font.setWeight(static_cast<QFont::Weight>(logFont.weight > 0 ? std::clamp(logFont.weight, 1, 1000) : 400));

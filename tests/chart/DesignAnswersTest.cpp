@@ -170,7 +170,7 @@ TEST(DesignAnswers, LargestQRoundTrips)
             EXPECT_TRUE(CrossingsOf(k, byPeak * (1 - 1e-6), G).reachable);
         }
     }
-    // The example: k = 6, G = 1.15.
+    // A tank worked by hand: k = 6, G = 1.15.
     EXPECT_NEAR(LargestQByPeak(6, 1.15), 0.48449, 5e-6);
     EXPECT_NEAR(LargestQByZeroPhase(6, 1.15), 0.46060, 5e-6);
     EXPECT_EQ(LargestQByPeak(5, 1), std::numeric_limits<double>::infinity());

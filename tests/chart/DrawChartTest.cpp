@@ -10,6 +10,7 @@
 #include "chart/RecordingSurface.h"
 #include "chart/ResponseModel.h"
 #include "platform/AnsiText.h"
+#include "support/ChartScale.h"
 
 using namespace platform;
 using Kind = RecordingSurface::Kind;
@@ -70,7 +71,8 @@ int Width(const std::string& text)
 
 // The 1000 x 500 pixel picture of the fixed screen: step 305, H 1220.
 constexpr Size kPicture{2646, 1324};
-constexpr int kStep = 305;
+constexpr int kStep = ChartStep(kPicture.cy, 2);
+static_assert(kStep == 305);
 constexpr int kH = 1220;
 
 TEST(DrawChart, StartsWithOriginAndAWhitePicture)
@@ -225,7 +227,7 @@ TEST(DrawChart, SmallPicturesDrawOnAZeroOrNegativeStep)
 {
     for (const int cy : {100, 110, 20, 0}) {
         const ChartRun run = Draw({500, cy});
-        const int step = ((((cy - 100) / 2) / 2) / 5) * 5;
+        const int step = ChartStep(cy, 2);
         const auto thick = Lines(run.ops, kThick);
         ASSERT_EQ(thick.size(), 6u) << cy;
         EXPECT_EQ(thick[0].to.y, 4 * step) << cy;

@@ -17,6 +17,7 @@
 #include "chart/ResponseModel.h"
 #include "platform/MulDiv.h"
 #include "platform/NumberFormat.h"
+#include "support/ChartScale.h"
 #include "support/RunProgram.h"
 
 // Design charts from rezonix-plot, checked at the positions the model gives.
@@ -44,28 +45,16 @@ QImage Chart(const QTemporaryDir& dir, std::vector<std::string> args)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-// A 1000 x 500 picture of the 96 dpi screen: the chart's origin on pixel
-// (38, 481), 0.1 mm a unit, a half unit of gain `step` units high.
-struct Scale {
-    int step;
-
-    QPoint Pixel(double g, double gain) const
-    {
-        const int x = FreqToX(g);
-        const int y = static_cast<int>(gain * step * 2);
-        return {38 + platform::MulDiv(x, 1920, 5080), 481 - platform::MulDiv(y, 1080, 2860)};
-    }
-};
+using Scale = DefaultPictureScale;
 
 Scale ScaleFor(int units)
 {
-    return {((1324 - 100) / 2 / units) / 5 * 5};
+    return DefaultPictureScale::ForUnits(units);
 }
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kShade = qRgb(228, 228, 228);
 const QRgb kGainGrey = qRgb(96, 96, 96);
-const std::string kDefaultPngPixels = "69c178291408f0a312a14edcda68fd2ec1dc7b9af3f854fda25ca0e5a8566734";
 
 // Three quality factors: each curve in its own colour, where the model puts
 // it, on the scale of the highest peak (2.52: three units).
@@ -329,18 +318,32 @@ TEST(DesignChart, FamilyExactCurvesAndPeakMarks)
     }
 }
 
-// Without the design options a chart file is the window's picture and its
-// SVG, byte for byte: the pinned SVG and the default PNG's pixels.
-TEST(DesignChart, OneCurveFilesAreUnchanged)
+// Without the design options a chart file keeps its very bytes: the PNG
+// and the SVG of the one curve, pinned by their SHA-256.
+TEST(DesignChart, OneCurveFilesKeepTheirBytes)
 {
     QTemporaryDir dir;
-    const QImage png = Chart(dir, {});
-    const QByteArray pixels(reinterpret_cast<const char*>(png.constBits()), png.sizeInBytes());
-    EXPECT_EQ(QCryptographicHash::hash(pixels, QCryptographicHash::Sha256).toHex().toStdString(), kDefaultPngPixels);
-    const QString svg = dir.filePath("chart.svg");
-    ASSERT_EQ(Plot({"-o", svg.toStdString()}).exitCode, 0);
-    EXPECT_EQ(QCryptographicHash::hash(ReadAll(svg), QCryptographicHash::Sha256).toHex().toStdString(),
-              "eac713b8195f94b24561c825c2b6542f6daf382bda8763fb58cc293bfe4a2106");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* sha256;
+    } files[] = {
+        {"chart.png", {}, "1af7bd97fddd4400afa3bfa91e34a7598809461c430459e4d3e643f3920cb0fa"},
+        {"small.png", {"--size", "333x77"}, "c97cb77bc27bbc29cee6d14790caf1440312f2b504d87e4ed3ae781e240289f8"},
+        {"doubled.png", {"--size", "2000x1000", "--dpi", "192"},
+         "b4a0c9dcdfd470fe91f0f47c6660bff01d5fd56ed8e8302a22601094c225761a"},
+        {"chart.svg", {}, "eac713b8195f94b24561c825c2b6542f6daf382bda8763fb58cc293bfe4a2106"},
+    };
+    for (const auto& f : files) {
+        const QString path = dir.filePath(f.name);
+        std::vector<std::string> args = f.args;
+        args.insert(args.end(), {"-o", path.toStdString()});
+        const ProgramRun run = Plot(args);
+        ASSERT_EQ(run.exitCode, 0) << f.name << ": " << run.err;
+        const QByteArray bytes = ReadAll(path);
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(), f.sha256)
+            << f.name << " (" << bytes.size() << " bytes) is not the pinned file";
+    }
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ QImage RoundTrip(const QImage& image)
 // with too many colours for a palette: the same pixels come back. Each has
 // rows unlike the one above and rows like it but for one pixel, which is
 // all a curve changes from one row of a chart to the next, and rows just
-// like the one above. Past four colours
-// the rows are deflated in strips: pictures with fewer rows than strips, and
-// with more, whose rows like the one above run across the strips' edges.
+// like the one above, in pictures of few rows and of many.
 TEST(PngWriter, GivesBackEveryPixel)
 {
     const struct {
@@ -59,31 +57,43 @@ TEST(PngWriter, GivesBackEveryPixel)
     }
 }
 
-// The exporter's PNG is the very picture the window would draw, pixel for
-// pixel, as a palette image of its three colours.
+// The exporter's PNG is the very picture the window would draw for a client
+// area of its size, pixel for pixel, as a palette image of its colours: at the
+// defaults, at sizes that end rows inside a byte, with texts the chart
+// normalises or cannot read, and on a screen at twice the scale.
 TEST(PngWriter, ExportedChartIsThePictureDrawn)
 {
     QTemporaryDir dir;
     const struct {
-        int width, height;
+        std::vector<std::string> args;
+        int width, height, dpi;
         std::string ratio, quality;
-    } cases[] = {{1000, 500, "5", "0.4"}, {333, 77, "1", "0,4"}, {1, 1, "5", "0.4"}, {640, 480, "", "0.4"}};
+    } cases[] = {
+        {{}, 1000, 500, 96, "5", "0.4"},
+        {{"--ratio", "1", "--quality", "0,4", "--size", "333x77"}, 333, 77, 96, "1", "0,4"},
+        {{"--size", "1x1"}, 1, 1, 96, "5", "0.4"},
+        {{"--ratio", "", "--size", "640x480"}, 640, 480, 96, "", "0.4"},
+        {{"--size", "2000x1000", "--dpi", "192"}, 2000, 1000, 192, "5", "0.4"},
+    };
     for (const auto& c : cases) {
-        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
-        const QString path = dir.filePath(QString::fromStdString(size + ".png"));
-        const ProgramRun run = RunProgram(REZONIX_PLOT, {"--ratio", c.ratio, "--quality", c.quality, "--size", size,
-                                                         "-o", path.toStdString()});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "@" + std::to_string(c.dpi);
+        const QString path = dir.filePath(QString::fromStdString(name + ".png"));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", path.toStdString()});
+        const ProgramRun run = RunProgram(REZONIX_PLOT, args);
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.out, "") << name;
         const QImage written(path);
-        ASSERT_FALSE(written.isNull()) << size;
-        EXPECT_GT(written.colorCount(), 0) << size;
+        ASSERT_EQ(written.size(), QSize(c.width, c.height)) << name;
+        EXPECT_GT(written.colorCount(), 0) << name;
 
         platform::MemorySurface dcMem;
         platform::Bitmap bmpPicture;
-        const platform::Size sizePicture = CreateChartPicture(dcMem, bmpPicture, c.width, c.height, ExportScreen(kExportDpi));
+        const platform::Size sizePicture =
+            CreateChartPicture(dcMem, bmpPicture, c.width, c.height, ExportScreen(c.dpi));
         std::string ratio = c.ratio, quality = c.quality, label;
         DrawChart(dcMem, sizePicture, ratio, quality, label);
-        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), bmpPicture.Image()) << size;
+        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), bmpPicture.Image()) << name;
         ReleaseChartPicture(dcMem, bmpPicture);
     }
 }

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "chart/ResponseModel.h"
-#include "platform/MulDiv.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -206,55 +205,6 @@ TEST(RezonixPlot, WithoutProcChartsAndFilesAreWritten)
     EXPECT_TRUE(sweep.readAll().startsWith("g,h\n"));
 }
 
-// The PNG is the picture the window shows: 1000 x 500 pixels of the fixed
-// 96 dpi screen, the chart's origin on pixel (38, 481), y up at 0.1 mm a unit.
-TEST(RezonixPlot, PngHoldsThePictureOfTheWindow)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("chart.png");
-    const ProgramRun run = Plot({"-o", path.toStdString()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-    QImage image(path);
-    ASSERT_FALSE(image.isNull());
-    ASSERT_EQ(image.size(), QSize(1000, 500));
-    image = image.convertToFormat(QImage::Format_RGB32);
-
-    const QRgb white = qRgb(255, 255, 255);
-    const QRgb black = qRgb(0, 0, 0);
-    const QRgb blue = qRgb(0, 0, 255);
-    for (const QPoint p : {QPoint(0, 0), QPoint(999, 0), QPoint(999, 499), QPoint(0, 499), QPoint(800, 200)})
-        EXPECT_EQ(image.pixel(p), white) << p.x() << "," << p.y();
-
-    // The line g = 0.1 is one pixel wide in column 38, the base line lies on row 481.
-    EXPECT_EQ(image.pixel(38, 292), black);
-    EXPECT_EQ(image.pixel(37, 292), white);
-    EXPECT_EQ(image.pixel(39, 292), white);
-    EXPECT_EQ(image.pixel(300, 481), black);
-    EXPECT_EQ(image.pixel(38, 481), black);
-
-    // Every sample's point is blue, but for those on the curve's last pixel:
-    // a line leaves out its end point.
-    constexpr int step = 305;  // ((1324 - 100) / 2 / 2) / 5 * 5
-    const ResponseSweep sweep = SweepResponse(5, 0.4);
-    const auto pixelOf = [&](const ResponseSample& sample) {
-        const int x = FreqToX(sample.g);
-        const int y = static_cast<int>(sample.h * step * 2);
-        return QPoint(38 + platform::MulDiv(x, 1920, 5080), 481 - platform::MulDiv(y, 1080, 2860));
-    };
-    const QPoint end = pixelOf(sweep.samples.back());
-    EXPECT_EQ(end, QPoint(596, 336));
-    int checked = 0;
-    for (std::size_t i = 0; i < sweep.samples.size(); ++i) {
-        const QPoint pixel = pixelOf(sweep.samples[i]);
-        if (pixel == end)
-            continue;
-        ASSERT_EQ(image.pixel(pixel), blue) << "sample " << i << " at " << pixel.x() << "," << pixel.y();
-        ++checked;
-    }
-    EXPECT_GT(checked, 2800);
-}
-
 // --dpi 192 is a screen at twice the scale: 3840 x 2160 pixels on the same
 // 508 x 286 mm, so a 2000 x 1000 picture has its origin on (76, 962), twice
 // as far in as on the 96 dpi screen. 96 is the default.
@@ -346,6 +296,34 @@ TEST(RezonixPlot, MemoryLimitEndsInAMessageNotASignal)
         EXPECT_TRUE(run.err.ends_with(png ? "for Qt, its fonts and a " + size + " picture\n" : "for Qt and its fonts\n"))
             << run.err;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << c.name;
+    }
+}
+
+// With no thread to be had (the user's processes at their limit) every kind of
+// chart is still written: the exporter works on the one thread it starts with.
+TEST(RezonixPlot, ChartsNeedNoThreadBesideTheirOwn)
+{
+    QTemporaryDir dir;
+    std::string asan = qEnvironmentVariable("ASAN_OPTIONS").toStdString();
+    asan += (asan.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } charts[] = {
+        {"chart.png", {}},
+        {"chart.svg", {}},
+        {"chart.pdf", {}},
+        {"design.png", {"--quality", "0.2", "--quality", "0.4", "--gain", "1.2", "--zvs"}},
+    };
+    for (const auto& c : charts) {
+        const std::string path = dir.filePath(c.name).toStdString();
+        std::vector<std::string> args = {"LD_PRELOAD=" NO_THREAD_PRELOAD, "ASAN_OPTIONS=" + asan, REZONIX_PLOT};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", path});
+        const ProgramRun run = RunProgram("env", args);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.name;
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path))) << c.name;
     }
 }
 

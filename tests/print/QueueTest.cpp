@@ -64,7 +64,7 @@ protected:
     bool PrintDirect() { return PrintDirect(view); }
 };
 
-// The Part's example: 2646 x 1324 units from the printable corner 4.23 mm in,
+// The view's picture, 2646 x 1324 units, from the printable corner 4.23 mm in,
 // cut at the printable area's right edge, 201.5 mm further on.
 TEST_F(QueueTest, PictureStartsAtThePrintableCornerAndIsCutAtItsEdge)
 {
