@@ -4,14 +4,17 @@
 #   X server with no window manager (the window takes the screen itself), under
 #   i3 (tiling X) and under sway (tiling Wayland, headless, as nobody); never
 #   from the grace period;
+# - an X window manager that lists the maximised states past the first 1,024
+#   atoms it supports still gets the grace period to maximise the window;
 # - an X session manager's checkpoint saves "parameters.ini" and the run goes
 #   on; its logout saves and ends the run with status 0.
-# Usage: rezonix_desktops_e2e.sh REZONIX SESSIONMANAGER
+# Usage: rezonix_desktops_e2e.sh REZONIX SESSIONMANAGER LISTING_WM
 set -euo pipefail
 source "$(dirname "$0")/XSession.sh"
 
 rezonix=$(realpath "$1")
 sessionmanager=$(realpath "$2")
+listing_wm=$(realpath "$3")
 
 if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is not installed: skipping"
@@ -132,6 +135,22 @@ expect saved
 expect 'exit 0'
 [ "$(bytes "$work/session/parameters.ini")" = '03 30 2e 34 01 35' ] || fail "the logout saved nothing"
 echo "session manager: checkpoint and logout saved, exit 0"
+
+# ---- A manager that lists more than one reply holds -------------------------------
+
+# The maximised states come after 1,100 other atoms. A manager that supports
+# them gets the grace period to maximise the window; this one never does.
+"$listing_wm" 1100 >"$work/listing-wm.out" 2>"$work/listing-wm.log" &
+listing=$!
+pids+=("$listing")
+for _ in $(seq 1 100); do grep -q ready "$work/listing-wm.out" && break; sleep 0.1; done
+grep -q ready "$work/listing-wm.out" || fail "the listing window manager did not start"
+start_x "$work/listing"
+window_size
+check_picture "a long _NET_SUPPORTED" "$(first_picture "$work/listing/rezonix.log")" grace-over "$WIDTH" "$HEIGHT"
+end_x
+kill -TERM "$listing"
+wait "$listing" || fail "the listing window manager ended with status $?"
 
 # ---- i3 -------------------------------------------------------------------------
 
