@@ -25,18 +25,9 @@ done
 # chart, column 1919 is the client area's right edge.
 white_x=1919 black_x=416 row=540
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "startup.sh: $*" >&2; exit 1; }
+source tests/e2e/lib.sh
+begin_run
 # A black root window, so that nothing but a window can show the white pixel.
-source tests/e2e/XSession.sh
 start_x_session 1920x1080x24 -dpi 96 -br -noreset
 
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work

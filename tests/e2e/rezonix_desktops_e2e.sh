@@ -10,52 +10,22 @@
 #   on; its logout saves and ends the run with status 0.
 # Usage: rezonix_desktops_e2e.sh REZONIX SESSIONMANAGER LISTING_WM
 set -euo pipefail
-source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/lib.sh"
 
 rezonix=$(realpath "$1")
 sessionmanager=$(realpath "$2")
 listing_wm=$(realpath "$3")
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipping"
-  exit 77
-fi
-for tool in xdotool xprop; do
-  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
+skip_without Xvfb
+begin_run
 chmod 755 "$work"  # sway's part runs as nobody in here
-pids=()
-cleanup() {
-  # SIGTERM, so that Xvfb takes its lock and sockets with it before the next
-  # script's server looks for a free display.
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
+on_failure() {
+  local log
   for log in "$work"/*.log; do [ -f "$log" ] && { echo "== $log"; tail -20 "$log"; } >&2; done
-  exit 1
 }
+require xdotool xprop
 
 bytes() { od -An -tx1 "$1" | xargs; }
-
-# first_picture LOG: the start's own line on how its first picture came about,
-# once it is there.
-first_picture() {
-  local line=""
-  for _ in $(seq 1 200); do
-    line=$(grep -m1 'first picture' "$1" || true)
-    [ -n "$line" ] && break
-    sleep 0.1
-  done
-  [ -n "$line" ] || fail "no first picture in $1"
-  echo "$line"
-}
 
 # check_picture WHAT LINE HOW WIDTH HEIGHT: the picture came about as HOW (not
 # from the grace period), as wide as the window of WIDTH x HEIGHT, the menu bar
@@ -83,8 +53,7 @@ start_x() {
   (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$@" "$rezonix" >rezonix.log 2>&1) &
   app=$!
   pids+=("$app")
-  timeout 20 xdotool search --sync --onlyvisible --name '^Vexel - Untitled$' >/dev/null || fail "no window in $dir"
-  window=$(xdotool search --onlyvisible --name '^Vexel - Untitled$' | head -1)
+  wait_window '^Vexel - Untitled$'
 }
 
 # end_x: closes the window and waits for the run's end.
@@ -123,7 +92,7 @@ expect() {
   [ "$line" = "$1" ] || fail "the session manager said '$line', not '$1'"
 }
 expect registered
-timeout 20 xdotool search --sync --onlyvisible --name '^Vexel - Untitled$' >/dev/null || fail "no window under the session manager"
+wait_window '^Vexel - Untitled$'
 echo checkpoint >&"$sm_in"
 expect saved
 [ "$(bytes "$work/session/parameters.ini")" = '03 30 2e 34 01 35' ] || fail "the checkpoint saved nothing"
