@@ -16,6 +16,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRezonixDoc.h"
 #include "app/MaximisedStart.h"
+#include "app/WindowBuffer.h"
 #include "app/document/QtFileCommandUi.h"
 #include "app/print/CPreviewView.h"
 #include "app/print/PrintServices.h"
@@ -172,6 +173,8 @@ void CRezonixApp::ShowMainWindow()
     auto* start = new MaximisedStart(m_pMainWnd, [frame = m_pMainWnd, view = m_pView](MaximisedStart::How how) {
         if (!view)
             return;
+        // The window's first paint follows: its buffer is made whole now.
+        PrefaultWindowBuffer(frame);
         // A preview opened before the picture shows it now.
         InitialUpdate(view);
         // After the picture's paint, which is already queued.

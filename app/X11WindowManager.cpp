@@ -1,10 +1,12 @@
 #include "app/X11WindowManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -25,6 +27,28 @@ PropertyReply GetProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t p
 {
     const auto cookie = xcb_get_property(c, false, window, property, type, 0, longs);
     return PropertyReply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
+}
+
+// The atoms in a property of 32-bit items, from the first reply (already
+// asked for, in the same round trip as the other questions) and as many more
+// as it says are left: a manager may list any number.
+std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                 PropertyReply reply)
+{
+    std::vector<xcb_atom_t> atoms;
+    while (reply && reply->format == 32) {
+        const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        atoms.insert(atoms.end(), list, list + xcb_get_property_value_length(reply.get()) / 4);
+        if (reply->bytes_after == 0)
+            break;
+        const auto offset = static_cast<uint32_t>(atoms.size());
+        const uint32_t rest = (reply->bytes_after + 3) / 4;
+        reply = PropertyReply(
+            xcb_get_property_reply(c, xcb_get_property(c, false, window, property, XCB_ATOM_ATOM, offset, rest),
+                                   nullptr),
+            &std::free);
+    }
+    return atoms;
 }
 
 // The window a property names, or none.
@@ -60,24 +84,19 @@ std::optional<X11WindowManager> X11WindowManager::Ask()
     const auto checkCookie = xcb_get_property(c, false, root, atoms[SupportingWmCheck], XCB_ATOM_WINDOW, 0, 1);
     const auto supportedCookie = xcb_get_property(c, false, root, atoms[Supported], XCB_ATOM_ATOM, 0, 1024);
     const PropertyReply check(xcb_get_property_reply(c, checkCookie, nullptr), &std::free);
-    const PropertyReply supported(xcb_get_property_reply(c, supportedCookie, nullptr), &std::free);
+    PropertyReply supportedFirst(xcb_get_property_reply(c, supportedCookie, nullptr), &std::free);
     const xcb_window_t wmWindow = WindowIn(check);
     // A manager that has gone leaves its property behind, naming a window that is gone too.
     wm.running = wmWindow != XCB_WINDOW_NONE
         && WindowIn(GetProperty(c, wmWindow, atoms[SupportingWmCheck], XCB_ATOM_WINDOW, 1)) == wmWindow;
-    const int count = supported && supported->format == 32 ? xcb_get_property_value_length(supported.get()) / 4 : 0;
+    if (!wm.running)
+        return wm;
+    const std::vector<xcb_atom_t> supported = AtomList(c, root, atoms[Supported], std::move(supportedFirst));
     // A manager that has named its check window but not yet what it supports
     // (it is starting) says nothing yet: it may well maximise.
-    wm.maximises = wm.running && count == 0;
-    if (wm.running && count > 0) {
-        const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-        bool vert = false;
-        bool horz = false;
-        for (int i = 0; i < count; ++i) {
-            vert = vert || list[i] == atoms[MaximizedVert];
-            horz = horz || list[i] == atoms[MaximizedHorz];
-        }
-        wm.maximises = vert && horz;
-    }
+    const auto listed = [&supported](xcb_atom_t atom) {
+        return std::find(supported.begin(), supported.end(), atom) != supported.end();
+    };
+    wm.maximises = supported.empty() || (listed(atoms[MaximizedVert]) && listed(atoms[MaximizedHorz]));
     return wm;
 }

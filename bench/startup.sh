@@ -3,7 +3,8 @@
 # chart on the screen, against a minimal Qt Widgets program of ours showing a
 # maximised window with a menu bar, a status bar and one line. Both run under
 # Xvfb (1920 x 1080) and openbox, started in turn, PAIRS times (default 21, after
-# one pair to warm the caches); prints both medians and their ratio.
+# one pair to warm the caches); prints both medians, their ratio and the spread
+# of the pairs' own ratios.
 # The screen is watched from outside: a white pixel at the client area's right
 # edge and the black line at g = 1 (the yardstick draws its line there too).
 set -euo pipefail
@@ -25,18 +26,9 @@ done
 # chart, column 1919 is the client area's right edge.
 white_x=1919 black_x=416 row=540
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "startup.sh: $*" >&2; exit 1; }
+source tests/e2e/lib.sh
+begin_run
 # A black root window, so that nothing but a window can show the white pixel.
-source tests/e2e/XSession.sh
 start_x_session 1920x1080x24 -dpi 96 -br -noreset
 
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
@@ -74,3 +66,7 @@ echo "exec to first chart on screen, median of $pairs pairs (Xvfb 1920 x 1080 + 
 printf '  rezonix          %7.1f ms\n' "$r"
 printf '  minimal program  %7.1f ms\n' "$m"
 awk -v r="$r" -v m="$m" 'BEGIN { printf "  ratio            %7.2f\n", r / m }'
+# Each pair's own ratio: how far one run of this script may move the one above.
+paste "$work/rezonix.ms" "$work/minimal.ms" | awk '{ print $1 / $2 }' >"$work/ratios"
+sort -g "$work/ratios" | awk '{ v[NR] = $1 } END {
+  printf "  pair by pair     %7.2f to %.2f (middle half), %.2f to %.2f (all)\n", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)], v[1], v[NR] }'

@@ -4,55 +4,28 @@
 #   X server with no window manager (the window takes the screen itself), under
 #   i3 (tiling X) and under sway (tiling Wayland, headless, as nobody); never
 #   from the grace period;
+# - an X window manager that lists the maximised states past the first 1,024
+#   atoms it supports still gets the grace period to maximise the window;
 # - an X session manager's checkpoint saves "parameters.ini" and the run goes
 #   on; its logout saves and ends the run with status 0.
-# Usage: rezonix_desktops_e2e.sh REZONIX SESSIONMANAGER
+# Usage: rezonix_desktops_e2e.sh REZONIX SESSIONMANAGER LISTING_WM
 set -euo pipefail
-source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/lib.sh"
 
 rezonix=$(realpath "$1")
 sessionmanager=$(realpath "$2")
+listing_wm=$(realpath "$3")
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipping"
-  exit 77
-fi
-for tool in xdotool xprop; do
-  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
+skip_without Xvfb
+begin_run
 chmod 755 "$work"  # sway's part runs as nobody in here
-pids=()
-cleanup() {
-  # SIGTERM, so that Xvfb takes its lock and sockets with it before the next
-  # script's server looks for a free display.
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
+on_failure() {
+  local log
   for log in "$work"/*.log; do [ -f "$log" ] && { echo "== $log"; tail -20 "$log"; } >&2; done
-  exit 1
 }
+require xdotool xprop
 
 bytes() { od -An -tx1 "$1" | xargs; }
-
-# first_picture LOG: the start's own line on how its first picture came about,
-# once it is there.
-first_picture() {
-  local line=""
-  for _ in $(seq 1 200); do
-    line=$(grep -m1 'first picture' "$1" || true)
-    [ -n "$line" ] && break
-    sleep 0.1
-  done
-  [ -n "$line" ] || fail "no first picture in $1"
-  echo "$line"
-}
 
 # check_picture WHAT LINE HOW WIDTH HEIGHT: the picture came about as HOW (not
 # from the grace period), as wide as the window of WIDTH x HEIGHT, the menu bar
@@ -80,8 +53,7 @@ start_x() {
   (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$@" "$rezonix" >rezonix.log 2>&1) &
   app=$!
   pids+=("$app")
-  timeout 20 xdotool search --sync --onlyvisible --name '^Vexel - Untitled$' >/dev/null || fail "no window in $dir"
-  window=$(xdotool search --onlyvisible --name '^Vexel - Untitled$' | head -1)
+  wait_window '^Vexel - Untitled$'
 }
 
 # end_x: closes the window and waits for the run's end.
@@ -120,7 +92,7 @@ expect() {
   [ "$line" = "$1" ] || fail "the session manager said '$line', not '$1'"
 }
 expect registered
-timeout 20 xdotool search --sync --onlyvisible --name '^Vexel - Untitled$' >/dev/null || fail "no window under the session manager"
+wait_window '^Vexel - Untitled$'
 echo checkpoint >&"$sm_in"
 expect saved
 [ "$(bytes "$work/session/parameters.ini")" = '03 30 2e 34 01 35' ] || fail "the checkpoint saved nothing"
@@ -132,6 +104,22 @@ expect saved
 expect 'exit 0'
 [ "$(bytes "$work/session/parameters.ini")" = '03 30 2e 34 01 35' ] || fail "the logout saved nothing"
 echo "session manager: checkpoint and logout saved, exit 0"
+
+# ---- A manager that lists more than one reply holds -------------------------------
+
+# The maximised states come after 1,100 other atoms. A manager that supports
+# them gets the grace period to maximise the window; this one never does.
+"$listing_wm" 1100 >"$work/listing-wm.out" 2>"$work/listing-wm.log" &
+listing=$!
+pids+=("$listing")
+for _ in $(seq 1 100); do grep -q ready "$work/listing-wm.out" && break; sleep 0.1; done
+grep -q ready "$work/listing-wm.out" || fail "the listing window manager did not start"
+start_x "$work/listing"
+window_size
+check_picture "a long _NET_SUPPORTED" "$(first_picture "$work/listing/rezonix.log")" grace-over "$WIDTH" "$HEIGHT"
+end_x
+kill -TERM "$listing"
+wait "$listing" || fail "the listing window manager ended with status $?"
 
 # ---- i3 -------------------------------------------------------------------------
 

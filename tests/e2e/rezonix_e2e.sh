@@ -5,33 +5,17 @@
 # Then start it with a file to open, and with one that cannot be opened.
 # Usage: rezonix_e2e.sh REZONIX SCREENGRAB
 set -euo pipefail
-source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/lib.sh"
 
 rezonix=$1
 screengrab=$2
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipping"
-  exit 77
-fi
-for tool in openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
+skip_without Xvfb
+begin_run
+on_failure() {
+  "$screengrab" "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/rezonix-e2e-failure.png"
 }
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  "$screengrab" "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/rezonix-e2e-failure.png" || true
-  exit 1
-}
+require openbox xdotool
 
 start_x_session 1280x800x24 -noreset
 
@@ -39,10 +23,6 @@ export QT_QPA_PLATFORM=xcb
 mkdir "$work/run"
 cd "$work/run"
 
-# xdotool waits at most this long for a window.
-wait_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window named $1"
-}
 wait_gone() {
   for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
   fail "rezonix did not end"
@@ -53,35 +33,9 @@ start_rezonix() {
   app=$!
   pids+=("$app")
   wait_window '^Vexel - Untitled$'
-  local window
-  window=$(xdotool search --onlyvisible --name '^Vexel - Untitled$' | head -1)
-  for _ in $(seq 1 100); do
-    xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_HORZ && break
-    sleep 0.1
-  done
-  xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || fail "the main window is not maximised"
+  wait_maximised || fail "the main window is not maximised"
   xdotool windowactivate --sync "$window"
-  wait_started "$window"
-}
-
-# xdotool maps a Cyrillic keysym onto a spare key just before pressing it; a
-# press that arrives before Qt has read the new map is lost, so try again.
-open_parameters() {
-  local window
-  window=$(xdotool search --onlyvisible --name '^Vexel - ' | head -1)
-  for _ in 1 2 3 4 5; do
-    # A busy machine may not have given the window the focus yet.
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key alt+Cyrillic_ef
-    sleep 0.3
-    xdotool key Right Return
-    if timeout 3 xdotool search --sync --onlyvisible --name '^Параметры$' >/dev/null; then
-      sleep 0.3
-      return 0
-    fi
-    xdotool key Escape Escape
-  done
-  fail "no window named Параметры"
+  wait_started
 }
 
 exit_through_menu() {
@@ -131,7 +85,7 @@ printf 'not a chart' >SOMEFILE
 app=$!
 pids+=("$app")
 wait_window '^Vexel - SOMEFILE$'
-wait_started "$(xdotool search --onlyvisible --name '^Vexel - SOMEFILE$' | head -1)"
+wait_started
 exit_through_menu
 [ "$(cat SOMEFILE)" = 'not a chart' ] || fail "opening SOMEFILE changed it"
 

@@ -5,35 +5,19 @@
 # draws for a screen of the same resolution and the client area's size.
 # Usage: rezonix_scaled.sh REZONIX REZONIX_PLOT SCREENGRAB PICTURECHECK
 set -euo pipefail
-source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/lib.sh"
 
 rezonix=$1
 plot=$2
 screengrab=$3
 picturecheck=$4
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipping"
-  exit 77
-fi
-for tool in openbox xdotool xprop xwininfo; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-stop_all() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  pids=()
-}
-trap 'stop_all; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
+skip_without Xvfb
+begin_run
+on_failure() {
   [ -f "$work/rezonix.log" ] && cat "$work/rezonix.log" >&2
-  exit 1
 }
+require openbox xdotool xprop xwininfo
 
 # check FACTOR SCREEN DPI: the screen is SCREEN device pixels, 1920 x 1080
 # logical ones at 96 dpi, so it reports 508 x 286 mm as rezonix-plot's does.
@@ -45,13 +29,8 @@ check() {
   (cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$factor QT_LOGGING_RULES="rezonix.start.debug=true" \
     exec "$rezonix" >"$work/rezonix.log" 2>&1) &
   pids+=($!)
-  local line=""
-  for _ in $(seq 1 100); do
-    line=$(grep -m1 'first picture' "$work/rezonix.log" || true)
-    [ -n "$line" ] && break
-    sleep 0.1
-  done
-  [ -n "$line" ] || fail "no first picture at scale $factor"
+  local line
+  line=$(first_picture "$work/rezonix.log")
   # "rezonix.start: first picture maximised WxH at X,Y ratio R"
   read -r _ _ _ how size _ at _ <<<"$line"
   [ "$how" = maximised ] || fail "the first picture at scale $factor came $how"

@@ -11,26 +11,17 @@
 #   place, a read-only file is left alone, a FIFO under the name is no file.
 # Usage: rezonix_session_e2e.sh REZONIX SCREENGRAB
 set -euo pipefail
-source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/lib.sh"
 
 rezonix=$(realpath "$1")
 screengrab=$(realpath "$2")
 
-work=$(mktemp -d)
+begin_run
 chmod 755 "$work"  # the unprivileged runs work in here
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  [ -n "${DISPLAY:-}" ] && "$screengrab" "${TMPDIR:-/tmp}/rezonix-session-failure.png" 2>/dev/null || true
+stop_signal=KILL
+on_failure() {
+  [ -n "${DISPLAY:-}" ] && "$screengrab" "${TMPDIR:-/tmp}/rezonix-session-failure.png" 2>/dev/null
   [ -f "$work/rezonix.log" ] && tail -20 "$work/rezonix.log" >&2
-  exit 1
 }
 
 bytes() { od -An -tx1 "$1" | xargs; }
@@ -100,13 +91,8 @@ rm -f "$pdf"
 
 # ---- Under Xvfb and openbox -----------------------------------------------
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipping the rest"
-  exit 77
-fi
-for tool in openbox xdotool xprop; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipping the rest"; exit 77; }
+require openbox xdotool xprop
 
 start_x_session 1280x800x24 -noreset
 export QT_QPA_PLATFORM=xcb
@@ -123,14 +109,10 @@ start() {
   (cd "$dir" && exec "${runas[@]}" env --default-signal=INT "$rezonix" "$@") >>"$work/rezonix.log" 2>&1 &
   app=$!
   pids+=("$app")
-  timeout 20 xdotool search --sync --onlyvisible --name "$caption" >/dev/null || fail "no window named $caption"
-  window=$(xdotool search --onlyvisible --name "$caption" | head -1)
-  for _ in $(seq 1 100); do
-    xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_HORZ && break
-    sleep 0.1
-  done
+  wait_window "$caption"
+  wait_maximised || true
   xdotool windowactivate --sync "$window"
-  wait_started "$window"
+  wait_started
 }
 
 # end_by SIGNAL: the run must end by itself with status 0.
@@ -145,21 +127,8 @@ end_by() {
 }
 
 # The quality field of "Параметры" gets text; Enter confirms only if asked.
-# xdotool maps a Cyrillic keysym onto a spare key just before pressing it; a
-# press that arrives before Qt has read the new map is lost, so try again.
 type_quality() {
-  local opened=""
-  for _ in 1 2 3 4 5; do
-    # A busy machine may not have given the window the focus yet.
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key alt+Cyrillic_ef
-    sleep 0.3
-    xdotool key Right Return
-    if timeout 3 xdotool search --sync --onlyvisible --name '^Параметры$' >/dev/null; then opened=1; break; fi
-    xdotool key Escape Escape
-  done
-  [ -n "$opened" ] || fail "no window named Параметры"
-  sleep 0.3
+  open_parameters
   xdotool key Tab Tab Tab ctrl+a
   xdotool type --delay 50 "$1"
   if [ "${2:-}" = confirm ]; then

@@ -4,27 +4,14 @@
 # panel, and read how the first picture came about.
 # Usage: rezonix_wayland.sh REZONIX
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 rezonix=$1
 
-if ! command -v weston >/dev/null; then
-  echo "weston is not installed: skipping"
-  exit 77
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  cat "$work/weston.log" "$work/rezonix.log" >&2 2>/dev/null || true
-  exit 1
+skip_without weston
+begin_run
+on_failure() {
+  cat "$work/weston.log" "$work/rezonix.log" >&2 2>/dev/null
 }
 
 export XDG_RUNTIME_DIR=$work/runtime
@@ -38,13 +25,7 @@ mkdir "$work/run"
 (cd "$work/run" && WAYLAND_DISPLAY=rezonix-test QT_QPA_PLATFORM=wayland \
   QT_LOGGING_RULES="rezonix.start.debug=true" exec "$rezonix" >"$work/rezonix.log" 2>&1) &
 pids+=($!)
-line=""
-for _ in $(seq 1 100); do
-  line=$(grep -m1 'first picture' "$work/rezonix.log" || true)
-  [ -n "$line" ] && break
-  sleep 0.1
-done
-[ -n "$line" ] || fail "no first picture"
+line=$(first_picture "$work/rezonix.log")
 case "$line" in
   *"first picture maximised "*) echo "$line" ;;
   *) fail "the first picture did not come from the maximised window: $line" ;;
