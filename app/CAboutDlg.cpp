@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "platform/DialogUnits.h"
+#include "platform/gdi/DialogUnits.h"
 #include "res/StringTable.h"
 #include "ui_about.h"
 

@@ -23,7 +23,7 @@
 #include "app/print/PrintSetupCommand.h"
 #include "app/view/CRezonixView.h"
 #include "params/ParameterSaveFailureBox.h"
-#include "platform/MessageBox.h"
+#include "platform/process/MessageBox.h"
 #include "res/StringTable.h"
 
 // QT_LOGGING_RULES="rezonix.start.debug=true" tells how the first picture came

@@ -13,9 +13,9 @@
 #include "app/CommandLineInfo.h"
 #include "app/DisplayEnvironment.h"
 #include "app/PlatformConnectGuard.h"
-#include "platform/FileNameBytes.h"
-#include "platform/MessageBox.h"
-#include "platform/TerminationSignals.h"
+#include "platform/files/FileNameBytes.h"
+#include "platform/process/MessageBox.h"
+#include "platform/process/TerminationSignals.h"
 
 namespace {
 

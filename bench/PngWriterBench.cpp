@@ -7,7 +7,7 @@
 #include "chart/DrawChart.h"
 #include "cli/ChartExport.h"
 #include "cli/PngWriter.h"
-#include "platform/MemorySurface.h"
+#include "platform/gdi/MemorySurface.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 // What a design chart draws over the one curve: more curves (a family over
 // the quality or over the ratio), the gains a design must reach, the

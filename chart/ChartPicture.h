@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/DeviceCaps.h"
-#include "platform/Geometry.h"
-#include "platform/MemorySurface.h"
-#include "platform/Surface.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceCaps.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/MemorySurface.h"
+#include "platform/gdi/Surface.h"
 
 // The off-screen picture the chart is drawn into, shared by the view and the
 // exporter.

@@ -10,9 +10,9 @@
 #include "chart/HertzText.h"
 #include "chart/LabelSpread.h"
 #include "params/ParameterToNumber.h"
-#include "platform/NumberFormat.h"
-#include "platform/Utf16Text.h"
-#include "platform/VectorState.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Utf16Text.h"
+#include "platform/gdi/VectorState.h"
 
 using namespace platform;
 

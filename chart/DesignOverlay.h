@@ -10,8 +10,8 @@
 #include "chart/ExactGain.h"
 #include "chart/ResponseModel.h"
 #include "chart/ResponseToY.h"
-#include "platform/Pen.h"
-#include "platform/Surface.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/Surface.h"
 
 // The design chart's additions, drawn by DrawChart at their places in its one
 // run: the shade and the zero-phase boundary under the curves, the family's

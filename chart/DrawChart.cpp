@@ -15,9 +15,9 @@
 #include "chart/ResponseModel.h"
 #include "chart/ResponseToY.h"
 #include "params/ParameterToNumber.h"
-#include "platform/AnsiText.h"
-#include "platform/NumberFormat.h"
-#include "platform/VectorState.h"
+#include "platform/text/AnsiText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/gdi/VectorState.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "chart/ChartOverlays.h"
-#include "platform/Geometry.h"
-#include "platform/Surface.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/Surface.h"
 
 // Draws the whole chart into a picture of sizePicture logical units (0.1 mm,
 // y up) on dc: clears it, draws both scales with their grid and labels, the

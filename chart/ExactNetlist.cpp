@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "chart/DrawChart.h"
 #include "cli/MemoryHeadroom.h"
 #include "cli/PngWriter.h"
-#include "platform/Bitmap.h"
-#include "platform/MemorySurface.h"
-#include "platform/PaintDeviceSurface.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/MemorySurface.h"
+#include "platform/gdi/PaintDeviceSurface.h"
+#include "platform/files/WholeFileWriter.h"
 
 using namespace platform;
 

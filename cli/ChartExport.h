@@ -4,7 +4,7 @@
 
 #include "chart/ChartOverlays.h"
 #include "cli/ChartFormat.h"
-#include "platform/DeviceCaps.h"
+#include "platform/gdi/DeviceCaps.h"
 
 // The exporter's screen is fixed, so a file never depends on the machine:
 // 508 x 286 mm with 1920 x 1080 pixels at 96 dpi, scaled for other dpi

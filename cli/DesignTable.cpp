@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "chart/HertzText.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 using platform::FormatFixed;
 using platform::FormatShortest;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "chart/HertzText.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 using platform::FormatShortest;
 

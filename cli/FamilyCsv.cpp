@@ -1,6 +1,6 @@
 #include "cli/FamilyCsv.h"
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 using platform::FormatExact;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/NumberFormat.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/files/WholeFileWriter.h"
 
 using platform::FormatExact;
 

@@ -24,7 +24,7 @@
 #include "cli/ParameterFileInput.h"
 #include "cli/PlotOutputs.h"
 #include "params/ParameterToNumber.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/Utf16Text.h"
+#include "platform/text/Utf16Text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QMainWindow>
 
 #include "params/ParameterDefaults.h"
-#include "platform/AnsiText.h"
-#include "platform/DialogUnits.h"
+#include "platform/text/AnsiText.h"
+#include "platform/gdi/DialogUnits.h"
 #include "res/ResourceIds.h"
 #include "ui_parameters.h"
 

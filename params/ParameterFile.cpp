@@ -9,8 +9,8 @@
 
 #include "params/ArchiveStringWriter.h"
 #include "params/ParameterFileLoad.h"
-#include "platform/FileNameBytes.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/files/FileNameBytes.h"
+#include "platform/files/WholeFileWriter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "platform/MessageBox.h"
+#include "platform/process/MessageBox.h"
 #include "res/StringTable.h"
 
 void ReportParameterSaveFailure(const ParameterSaveResult& result, QWidget* parent)

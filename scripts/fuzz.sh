@@ -16,7 +16,7 @@ printf '\xff\xff\xff\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00\x39\x00' >"
 
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
   fuzz/ParameterFileFuzzer.cpp params/ArchiveStringReader.cpp params/ArchiveStringWriter.cpp \
-  platform/Utf16Text.cpp platform/CodesetConverter.cpp platform/AnsiCodePage.cpp \
+  platform/text/Utf16Text.cpp platform/text/CodesetConverter.cpp platform/text/AnsiCodePage.cpp \
   -o "$out/parameter-file-fuzzer"
 
 "$out/parameter-file-fuzzer" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=1024 \

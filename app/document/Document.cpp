@@ -7,7 +7,7 @@
 #include "app/document/DocumentNames.h"
 #include "app/document/QtFileCommandUi.h"
 #include "app/document/WaitCursor.h"
-#include "platform/FileNameBytes.h"
+#include "platform/files/FileNameBytes.h"
 #include "res/StringTable.h"
 
 Document::Document(QObject* parent) : QObject(parent), m_pFileUi(std::make_unique<QtFileCommandUi>()) {}

@@ -10,7 +10,7 @@
 
 #include <QFile>
 
-#include "platform/FileNameBytes.h"
+#include "platform/files/FileNameBytes.h"
 
 namespace {
 

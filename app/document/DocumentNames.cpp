@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/FileNameBytes.h"
+#include "platform/files/FileNameBytes.h"
 
 QString DocumentFullPath(const QString& name)
 {

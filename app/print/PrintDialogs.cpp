@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/print/QtPrintInternals.h"
-#include "platform/MessageBox.h"
+#include "platform/process/MessageBox.h"
 #include "res/StringTable.h"
 
 namespace {

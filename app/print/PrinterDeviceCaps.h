@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DeviceCaps.h"
+#include "platform/gdi/DeviceCaps.h"
 
 class QPageLayout;
 class QPrinter;

@@ -17,7 +17,7 @@
 #include "app/view/ScreenDeviceCaps.h"
 #include "params/EditParameters.h"
 #include "params/ParameterSaveFailureBox.h"
-#include "platform/PaintDeviceSurface.h"
+#include "platform/gdi/PaintDeviceSurface.h"
 #include "res/StringTable.h"
 
 namespace {

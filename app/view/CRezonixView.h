@@ -13,10 +13,10 @@
 
 #include "params/CParametrs.h"
 #include "params/ParameterFile.h"
-#include "platform/Bitmap.h"
-#include "platform/DeviceCaps.h"
-#include "platform/Geometry.h"
-#include "platform/MemorySurface.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceCaps.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/MemorySurface.h"
 
 namespace platform {
 class Surface;

@@ -11,7 +11,7 @@
 #include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
 #include "chart/ResponseModel.h"
-#include "platform/MemorySurface.h"
+#include "platform/gdi/MemorySurface.h"
 
 using namespace platform;
 

@@ -7,7 +7,7 @@
 #include "chart/ChartOverlays.h"
 #include "chart/DrawChart.h"
 #include "chart/RecordingSurface.h"
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 // Where a design chart puts its texts, against the positions of the lines
 // they name: nothing runs into anything else, whatever the input.

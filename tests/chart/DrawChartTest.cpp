@@ -9,7 +9,7 @@
 #include "chart/DrawChart.h"
 #include "chart/RecordingSurface.h"
 #include "chart/ResponseModel.h"
-#include "platform/AnsiText.h"
+#include "platform/text/AnsiText.h"
 #include "support/ChartScale.h"
 
 using namespace platform;

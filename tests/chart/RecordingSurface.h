@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/gdi/Surface.h"
 
 // A surface that draws nothing and writes down what it is asked to do, with
 // the pen in use for each line. Text is measured as (odd) 21 units a byte by

@@ -15,8 +15,8 @@
 
 #include "chart/ExactGain.h"
 #include "chart/ResponseModel.h"
-#include "platform/MulDiv.h"
-#include "platform/NumberFormat.h"
+#include "platform/gdi/MulDiv.h"
+#include "platform/text/NumberFormat.h"
 #include "support/ChartScale.h"
 #include "support/RunProgram.h"
 

@@ -13,7 +13,7 @@
 
 #include "support/TempFolderTest.h"
 #include "app/document/DocumentFileAccess.h"
-#include "platform/FileNameBytes.h"
+#include "platform/files/FileNameBytes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "params/ArchiveStringReader.h"
 #include "params/ArchiveStringWriter.h"
-#include "platform/AnsiText.h"
+#include "platform/text/AnsiText.h"
 
 // The largest single allocation, to see that a lying length prefix costs nothing.
 static std::atomic<std::size_t> g_largestAllocation{0};

@@ -17,7 +17,7 @@
 #include "params/EditParameters.h"
 #include "params/NormalizeDecimalPoint.h"
 #include "params/ParameterSaveFailureBox.h"
-#include "platform/AnsiText.h"
+#include "platform/text/AnsiText.h"
 #include "res/ResourceIds.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "params/NormalizeDecimalPoint.h"
-#include "platform/AnsiCodePage.h"
+#include "platform/text/AnsiCodePage.h"
 
 using namespace std::string_literals;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/AnsiText.h"
+#include "platform/text/AnsiText.h"
 
 using namespace std::string_literals;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/FileNameBytes.h"
+#include "platform/files/FileNameBytes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <limits>
 
-#include "platform/NumberFormat.h"
+#include "platform/text/NumberFormat.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QImage>
 
 #include "chart/ChartPicture.h"
-#include "platform/MemorySurface.h"
-#include "platform/MulDiv.h"
+#include "platform/gdi/MemorySurface.h"
+#include "platform/gdi/MulDiv.h"
 
 using namespace platform;
 

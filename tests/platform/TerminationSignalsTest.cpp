@@ -10,8 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/MessageBox.h"
-#include "platform/TerminationSignals.h"
+#include "platform/process/MessageBox.h"
+#include "platform/process/TerminationSignals.h"
 
 namespace {
 

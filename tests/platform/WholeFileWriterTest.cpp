@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/WholeFileWriter.h"
+#include "platform/files/WholeFileWriter.h"
 #include "support/InChild.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QPoint>
 
 #include "chart/ResponseModel.h"
-#include "platform/MulDiv.h"
+#include "platform/gdi/MulDiv.h"
 
 // Units of 0.1 mm from one gain line to the next, half a unit of gain apart,
 // on a picture cy units high whose scale is `units` of gain high.

@@ -1,4 +1,4 @@
-#include "platform/PaintDeviceSurface.h"
+#include "platform/gdi/PaintDeviceSurface.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <QPaintDevice>
 #include <QPen>
 
-#include "platform/AnsiText.h"
+#include "platform/text/AnsiText.h"
 
 namespace platform {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/DeviceCaps.h"
-#include "platform/Font.h"
-#include "platform/GdiConstants.h"
-#include "platform/Geometry.h"
-#include "platform/Pen.h"
+#include "platform/gdi/DeviceCaps.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/GdiConstants.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/Pen.h"
 
 class QImage;
 

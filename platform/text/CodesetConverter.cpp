@@ -1,4 +1,4 @@
-#include "platform/CodesetConverter.h"
+#include "platform/text/CodesetConverter.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/Pen.h"
+#include "platform/gdi/Pen.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/Surface.h"
+#include "platform/gdi/Surface.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/MulDiv.h"
+#include "platform/gdi/MulDiv.h"
 
 namespace platform {
 

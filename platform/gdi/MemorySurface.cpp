@@ -1,4 +1,4 @@
-#include "platform/MemorySurface.h"
+#include "platform/gdi/MemorySurface.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "platform/Geometry.h"
+#include "platform/gdi/Geometry.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/DialogUnits.h"
+#include "platform/gdi/DialogUnits.h"
 
 #include <QFontMetrics>
 

@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <QVector>
 
-#include "platform/Surface.h"
+#include "platform/gdi/Surface.h"
 
 class QPaintDevice;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/PaintDeviceSurface.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/PaintDeviceSurface.h"
 
 namespace platform {
 

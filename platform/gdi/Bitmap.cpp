@@ -1,7 +1,7 @@
-#include "platform/Bitmap.h"
+#include "platform/gdi/Bitmap.h"
 
-#include "platform/MemorySurface.h"
-#include "platform/PixelMemory.h"
+#include "platform/gdi/MemorySurface.h"
+#include "platform/gdi/PixelMemory.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/Utf16Text.h"
+#include "platform/text/Utf16Text.h"
 
 // Conversions between narrow texts in the process's ANSI code page and QString
 // (Utf16ToAnsi, for texts without Qt, comes with it).

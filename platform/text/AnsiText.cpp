@@ -1,7 +1,7 @@
-#include "platform/AnsiText.h"
+#include "platform/text/AnsiText.h"
 
-#include "platform/AnsiCodePage.h"
-#include "platform/CodesetConverter.h"
+#include "platform/text/AnsiCodePage.h"
+#include "platform/text/CodesetConverter.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/Font.h"
+#include "platform/gdi/Font.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GdiConstants.h"
+#include "platform/gdi/GdiConstants.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/PixelMemory.h"
+#include "platform/gdi/PixelMemory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/AnsiCodePage.h"
+#include "platform/text/AnsiCodePage.h"
 
 #include <clocale>
 #include <langinfo.h>

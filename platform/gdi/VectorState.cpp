@@ -1,4 +1,4 @@
-#include "platform/VectorState.h"
+#include "platform/gdi/VectorState.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/platform/x86.h>

@@ -1,7 +1,7 @@
-#include "platform/Utf16Text.h"
+#include "platform/text/Utf16Text.h"
 
-#include "platform/AnsiCodePage.h"
-#include "platform/CodesetConverter.h"
+#include "platform/text/AnsiCodePage.h"
+#include "platform/text/CodesetConverter.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/MulDiv.h"
+#include "platform/gdi/MulDiv.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/FileNameBytes.h"
+#include "platform/files/FileNameBytes.h"
 
 #include <climits>
 
