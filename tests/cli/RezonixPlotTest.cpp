@@ -198,6 +198,10 @@ TEST(RezonixPlot, WithoutProcChartsAndFilesAreWritten)
                     chart, "--csv", csv});
     if (run.exitCode == 77 || run.err.rfind("unshare:", 0) == 0)
         GTEST_SKIP() << "cannot hide /proc here: " << run.err;
+    // A sanitizer's runtime reads its options and, at exit, the threads to
+    // check for leaks from /proc: that build cannot run there at all.
+    if (run.err.find("LeakSanitizer has encountered a fatal error") != std::string::npos)
+        GTEST_SKIP() << "the sanitizer runtime needs /proc";
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(QImage(QString::fromStdString(chart)).isNull());
     QFile sweep(QString::fromStdString(csv));
