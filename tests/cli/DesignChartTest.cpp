@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -318,6 +319,17 @@ TEST(DesignChart, FamilyExactCurvesAndPeakMarks)
     }
 }
 
+// Qt's SVG generator writes its own bytes in each release: the one-curve
+// SVG pinned for the Qt releases we build on (Debian 12 and 13).
+const char* SvgOfThisQt()
+{
+    switch (QT_VERSION_MINOR) {
+    case 4: return "eac713b8195f94b24561c825c2b6542f6daf382bda8763fb58cc293bfe4a2106";
+    case 8: return "d7bd2d909404ff00cf66cc4757f2106ee6926daab9c41f198a7b6db0202ec4a6";
+    default: return nullptr;
+    }
+}
+
 // Without the design options a chart file keeps its very bytes: the PNG
 // and the SVG of the one curve, pinned by their SHA-256.
 TEST(DesignChart, OneCurveFilesKeepTheirBytes)
@@ -332,9 +344,13 @@ TEST(DesignChart, OneCurveFilesKeepTheirBytes)
         {"small.png", {"--size", "333x77"}, "c97cb77bc27bbc29cee6d14790caf1440312f2b504d87e4ed3ae781e240289f8"},
         {"doubled.png", {"--size", "2000x1000", "--dpi", "192"},
          "b4a0c9dcdfd470fe91f0f47c6660bff01d5fd56ed8e8302a22601094c225761a"},
-        {"chart.svg", {}, "eac713b8195f94b24561c825c2b6542f6daf382bda8763fb58cc293bfe4a2106"},
+        {"chart.svg", {}, SvgOfThisQt()},
     };
     for (const auto& f : files) {
+        if (!f.sha256) {
+            std::cout << f.name << ": no pinned bytes for Qt " << qVersion() << "\n";
+            continue;
+        }
         const QString path = dir.filePath(f.name);
         std::vector<std::string> args = f.args;
         args.insert(args.end(), {"-o", path.toStdString()});
