@@ -276,8 +276,8 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         drawCurve();
         drawPeakLabel();
     } else {
-        // No line touches a label, so a design chart draws every line first:
-        // lines need no font, and the fonts may still be loading.
+        // Every line first, then every text, so no curve, shade or gain line
+        // of the design is drawn over a label.
         drawResonanceLine();
         drawAmplitudeScale(true, false);
         drawGrid();

@@ -21,7 +21,7 @@ esac
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libpng-dev zlib1g-dev libx11-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libpng-dev zlib1g-dev libx11-dev
   nlohmann-json3-dev ngspice
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig locales
