@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
 #include "chart/ResponseModel.h"
@@ -89,13 +87,3 @@ void BM_CurveOnly(benchmark::State& state)
 BENCHMARK(BM_CurveOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
