@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "chart/ExactGain.h"
-#include "chart/ExactNetlist.h"
+#include "model/ExactGain.h"
+#include "model/ExactNetlist.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "chart/ExactGain.h"
-#include "chart/ResponseModel.h"
+#include "model/ExactGain.h"
+#include "model/ResponseModel.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "chart/ChartOverlays.h"
-#include "chart/DesignAnswers.h"
-#include "chart/ExactGain.h"
-#include "chart/ResponseModel.h"
+#include "model/DesignAnswers.h"
+#include "model/ExactGain.h"
+#include "model/ResponseModel.h"
 #include "chart/ResponseToY.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Surface.h"

@@ -12,7 +12,7 @@
 #include "chart/AmplitudeScale.h"
 #include "chart/DesignOverlay.h"
 #include "chart/LabelSpread.h"
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 #include "chart/ResponseToY.h"
 #include "params/ParameterToNumber.h"
 #include "platform/text/AnsiText.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/DesignAnswers.h"
-#include "chart/ResponseModel.h"
-#include "cli/ExactDesign.h"
+#include "model/DesignAnswers.h"
+#include "model/ResponseModel.h"
+#include "model/ExactDesign.h"
 
 // Everything rezonix-plot answers about one curve, for the table and the JSON.
 

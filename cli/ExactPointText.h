@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "chart/ExactGain.h"
+#include "model/ExactGain.h"
 
 // The exact answers at one operating point, for a person to read: normalised as the model states
 // them (over Vin/2, or Vin for a full bridge, and Z0), and in volts and amperes where the circuit is known.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/ExactGain.h"
-#include "chart/ResponseModel.h"
+#include "model/ExactGain.h"
+#include "model/ResponseModel.h"
 
 // Sweeps as one CSV: "g," then a column for each curve under its name, one row
 // a sample, every number exact (%.17g) and locale-free. One curve is a family

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 
 // The summary rezonix-plot prints; numbers are exact (%.17g) and locale-free.
 std::string SweepSummary(double k, double Q, const ResponseSweep& sweep);

@@ -22,7 +22,7 @@ esac
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libpng-dev zlib1g-dev libx11-dev
-  nlohmann-json3-dev ngspice
+  nlohmann-json3-dev libboost-dev ngspice
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig locales
   xvfb openbox xdotool x11-utils weston qt6-wayland sway i3-wm jq libxcb1-dev libsm-dev libice-dev

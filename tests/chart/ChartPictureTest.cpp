@@ -10,7 +10,7 @@
 
 #include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 #include "platform/gdi/MemorySurface.h"
 
 using namespace platform;

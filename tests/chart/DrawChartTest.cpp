@@ -8,7 +8,7 @@
 
 #include "chart/DrawChart.h"
 #include "chart/RecordingSurface.h"
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 #include "platform/text/AnsiText.h"
 #include "support/ChartScale.h"
 

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "chart/DesignAnswers.h"
-#include "chart/ResponseModel.h"
+#include "model/DesignAnswers.h"
+#include "model/ResponseModel.h"
 #include "support/RunProgram.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "chart/ExactGain.h"
-#include "chart/ResponseModel.h"
+#include "model/ExactGain.h"
+#include "model/ResponseModel.h"
 #include "platform/gdi/MulDiv.h"
 #include "platform/text/NumberFormat.h"
 #include "support/ChartScale.h"

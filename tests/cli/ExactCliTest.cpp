@@ -17,9 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "chart/DesignAnswers.h"
-#include "chart/ExactGain.h"
-#include "chart/ResponseModel.h"
+#include "model/DesignAnswers.h"
+#include "model/ExactGain.h"
+#include "model/ResponseModel.h"
 #include "support/RunProgram.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 #include "support/RunProgram.h"
 
 namespace {

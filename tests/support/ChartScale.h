@@ -2,7 +2,7 @@
 
 #include <QPoint>
 
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 #include "platform/gdi/MulDiv.h"
 
 // Units of 0.1 mm from one gain line to the next, half a unit of gain apart,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "chart/ExactGain.h"
+#include "model/ExactGain.h"
 
 // The tank at one exact operating point as a netlist for ngspice, started on the exact orbit, so that
 // a circuit simulator can confirm the answer: it stays on the orbit, and its output averages M.

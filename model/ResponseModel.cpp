@@ -1,4 +1,4 @@
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/DesignAnswers.h"
+#include "model/DesignAnswers.h"
 
 // The gain of the switched tank itself, without the first-harmonic approximation.
 //

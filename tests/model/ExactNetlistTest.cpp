@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "chart/ExactGain.h"
-#include "chart/ExactNetlist.h"
+#include "model/ExactGain.h"
+#include "model/ExactNetlist.h"
 
 // The second, outside check of the exact model: ngspice itself, started on the exact orbit with a
 // large output capacitor, has to stay on it and give the same average output.

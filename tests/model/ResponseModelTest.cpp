@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 
 namespace {
 

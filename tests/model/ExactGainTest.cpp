@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "chart/DesignAnswers.h"
-#include "chart/ExactGain.h"
-#include "chart/ResponseModel.h"
+#include "model/DesignAnswers.h"
+#include "model/ExactGain.h"
+#include "model/ResponseModel.h"
 
 // Every orbit is checked against a second, plain integration of the tank's equations as the model
 // states them: the Taylor series of the (linear) equations over short steps, each change of state

@@ -1,11 +1,10 @@
-#include "chart/ExactNetlist.h"
+#include "model/ExactNetlist.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
-
-#include "platform/text/NumberFormat.h"
 
 namespace {
 
@@ -20,9 +19,12 @@ constexpr double kEdgeShare = 1e-6;
 // Time steps a period at most.
 constexpr int kStepsPerPeriod = 2000;
 
+// The shortest text that reads back as the same double, in every locale.
 std::string Number(double v)
 {
-    return platform::FormatShortest(v);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
 }
 
 // vp/(Vin/2) at τ = 0: ±M while the rectifier conducts, what Lm takes of s − V while it is off.

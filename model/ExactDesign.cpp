@@ -1,4 +1,4 @@
-#include "cli/ExactDesign.h"
+#include "model/ExactDesign.h"
 
 #include <cstddef>
 

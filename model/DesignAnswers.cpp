@@ -1,4 +1,4 @@
-#include "chart/DesignAnswers.h"
+#include "model/DesignAnswers.h"
 
 #include <array>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "chart/DesignAnswers.h"
-#include "chart/ResponseModel.h"
+#include "model/DesignAnswers.h"
+#include "model/ResponseModel.h"
 
 // Every answer is checked on h itself (the chart's CalcResponse) or on the
 // tank's circuit, never on the solver's own equations.

@@ -1,4 +1,4 @@
-#include "chart/ExactGain.h"
+#include "model/ExactGain.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <numbers>
 #include <utility>
 
-#include "chart/ResponseModel.h"
+#include "model/ResponseModel.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "chart/ExactGain.h"
+#include "model/ExactGain.h"
 
 // The design answers on the exact curve, beside the first-harmonic ones they check.
 
