@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/DesignAnswers.h"
+#include "model/ResponseModel.h"
 
 // The gain of the switched tank itself, without the first-harmonic approximation.
 //
@@ -30,6 +31,15 @@
 //     (1/τh) ∫₀^τh |I − Im| dτ = 8QM/π².
 // Every answer needs k, Q and g positive and finite. Where no such orbit is found the answer is none,
 // never an estimate.
+
+// The range of g the exact answers cover: from the chart's lowest frequency, below which one half
+// period holds ever more intervals, to ten times its highest.
+inline constexpr double kExactLowestG = kSweepStart;
+inline constexpr double kExactHighestG = 10 * kSweepEnd;
+
+// Whether the bridge switches softly: the current at the − to + instant lags (Yes), leads (No), or
+// lies inside the solver's own tolerance of zero, so that neither can be said (Undecided).
+enum class Zvs { Yes, No, Undecided };
 
 // x at the instant vAB switches from − to +: a simulation started here stays on the orbit.
 struct ExactState {

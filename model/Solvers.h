@@ -21,24 +21,24 @@ enum class SolveOutcome {
     Failed,     // the function gave no number on the way
 };
 
+template <class T = double>
 struct RootResult {
     SolveOutcome outcome = SolveOutcome::Failed;
-    double x = 0;  // the end of the last bracket nearer the root
-    double fx = 0;
+    T x = 0;  // the end of the last bracket nearer the root
+    T fx = 0;
     int iterations = 0;
 };
 
 inline constexpr int kSolverIterations = 200;
 
 // A root of f in [lo, hi], with f(lo) = fLo and f(hi) = fHi of opposite signs (or one of them 0),
-// to a bracket of relative width relTolerance (4 ulp by default: full double precision).
-// f is double -> double.
-template <class F>
-RootResult RootInBracket(F f, double lo, double hi, double fLo, double fHi,
-                         double relTolerance = 4 * std::numeric_limits<double>::epsilon(),
-                         int maxIterations = kSolverIterations)
+// to a bracket of relative width relTolerance (4 ulp of T by default: full precision).
+// f is T -> T; T is double or long double.
+template <class T, class F>
+RootResult<T> RootInBracket(F f, T lo, T hi, T fLo, T fHi, T relTolerance = 4 * std::numeric_limits<T>::epsilon(),
+                            int maxIterations = kSolverIterations)
 {
-    RootResult r;
+    RootResult<T> r;
     if (fLo == 0 || fHi == 0) {
         r.outcome = SolveOutcome::Converged;
         r.x = fLo == 0 ? lo : hi;
@@ -49,13 +49,13 @@ RootResult RootInBracket(F f, double lo, double hi, double fLo, double fHi,
         return r;
     }
     std::uintmax_t iterations = static_cast<std::uintmax_t>(maxIterations);
-    const auto close = [relTolerance](double a, double b) {
+    const auto close = [relTolerance](T a, T b) {
         return b - a <= relTolerance * std::max(std::fabs(a), std::fabs(b));
     };
     try {
         const auto [a, b] = boost::math::tools::toms748_solve(f, lo, hi, fLo, fHi, close, iterations);
-        const double fa = f(a);
-        const double fb = f(b);
+        const T fa = f(a);
+        const T fb = f(b);
         r.x = std::fabs(fa) <= std::fabs(fb) ? a : b;
         r.fx = std::fabs(fa) <= std::fabs(fb) ? fa : fb;
         r.iterations = static_cast<int>(iterations);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/ExactGain.h"
+
+// The operating map of a tank over its input range: the switching frequency each load needs at each
+// input voltage, exactly and on the first harmonic, with the limits and the corners to draw over it.
+
+struct MapPoint {
+    double vin;                     // V
+    std::optional<double> fsHz;     // the exact operating point; none where the curve never meets M
+    std::optional<double> fhaFsHz;  // FHA's for the same M
+    Zvs zvs = Zvs::Undecided;       // at the exact point (charge criterion included)
+};
+
+struct MapLine {
+    double loadShare;  // of the full load: 1, 0.75, 0.5, 0.25, then the light load's
+    std::vector<MapPoint> points;  // in increasing vin
+};
+
+struct MapCorner {
+    std::string name;  // "vin_min_full", ...
+    double vin;
+    std::optional<double> fsHz;
+};
+
+struct OperatingMap {
+    std::vector<MapLine> lines;
+    std::vector<MapCorner> corners;
+    std::optional<double> fminHz;  // none: no lower limit
+    double fmaxHz;
+    double frHz;
+    double vinMin, vinNom, vinMax;
+};
