@@ -17,6 +17,10 @@
 // run: the shade and the zero-phase boundary under the curves, the family's
 // further curves, peak marks and gain lines over them, then the gain lines'
 // labels and the legend. Built only when there is something to add.
+// The content a chart of the window's texts shows: each curve read from its
+// text and swept here. Whoever has the curves already hands them over instead.
+ChartContent ChartContentOf(double k, double Q, const ChartOverlays& overlays);
+
 class DesignOverlay {
 public:
     // Where the chart stands: the scale's half-unit step and top, the ends of
@@ -30,8 +34,8 @@ public:
     };
     using PenSelector = std::function<void(platform::Pen*)>;
 
-    // k, Q and sweep: the chart's own curve, the family's first.
-    DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep);
+    // content has a curve at least, and outlives the overlay.
+    explicit DesignOverlay(const ChartContent& content);
 
     bool HasFamily() const { return m_curves.size() > 1; }
     // The amplitude units: from the highest peak of the family, as for one
@@ -59,15 +63,12 @@ public:
 
 private:
     struct Curve {
-        double k;
-        double Q;
-        ResponseSweep sweep;
+        explicit Curve(const ChartCurve& curve) : data(curve) {}
+        const ChartCurve& data;
         std::optional<GainPoint> peak;
         std::vector<GainCrossings> crossings;  // one for each gain
-        std::string name;  // "Q = 0.4", "Lm/Lr = 3"
         platform::Pen pen;
-        std::optional<ExactCurve> exact;  // when the overlays ask for it
-        platform::Pen exactPen;
+        platform::Pen exactPen;  // with the exact curve
     };
 
     std::string FrequencyText(double g) const;
@@ -78,7 +79,7 @@ private:
     // The largest g over the family's ratios at which the boundary has this gain.
     double BoundaryG(double gain) const;
 
-    ChartOverlays m_overlays;
+    const ChartContent& m_content;
     std::vector<Curve> m_curves;
     std::vector<double> m_ratios;  // the distinct ratios, for the boundary
     std::vector<double> m_grid;  // every sample's g

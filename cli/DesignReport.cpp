@@ -84,5 +84,10 @@ std::string DesignInputError(const std::string& ratioText, const std::string& qu
     if (beyond.empty())
         return {};
     return "for the ratio \"" + ratioText + "\" and the quality \"" + qualityText + "\", " + beyond
-        + " lies beyond the range of a double (about 2.2e-308 to 1.8e308); design answers need every answer within it";
+        + BeyondDoubleText();
+}
+
+std::string BeyondDoubleText()
+{
+    return " lies beyond the range of a double (about 2.2e-308 to 1.8e308); design answers need every answer within it";
 }

@@ -53,3 +53,6 @@ CurveDesign DesignCurve(const std::string& ratioText, const std::string& quality
 // beyond the range of a double. Every other input is answered.
 std::string DesignInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q,
                              const std::vector<double>& gains, const std::optional<double>& frHz);
+
+// " lies beyond the range of a double (...)": the end of every such refusal, after what lies there.
+std::string BeyondDoubleText();
