@@ -378,6 +378,40 @@ std::string DesignOverlay::ExactLegendText(const Curve& curve, const Geometry& a
     return name + ": peak " + FormatFixed(peak.gain, 3) + " at " + FrequencyText(peak.g);
 }
 
+std::vector<std::string> DesignOverlay::LegendLines(Surface& dc, std::string& strLabel, const std::string& text,
+                                                   int width) const
+{
+    strLabel = text;
+    if (dc.GetTextExtent(strLabel).cx <= width)
+        return {text};
+    // Broken after its ": " and ", " into as few lines as keep within the
+    // picture; a part wider than that on its own still gets a line.
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t next = std::min(text.find(": ", from), text.find(", ", from));
+        const std::size_t end = next == std::string::npos ? text.size() : next + 2;
+        parts.push_back(text.substr(from, end - from));
+        from = end;
+    }
+    const auto trimmed = [](std::string line) {
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        return line;
+    };
+    std::vector<std::string> lines{""};
+    for (const std::string& part : parts) {
+        strLabel = trimmed(lines.back() + part);
+        if (!lines.back().empty() && dc.GetTextExtent(strLabel).cx > width) {
+            lines.back() = trimmed(lines.back());
+            lines.push_back(part);
+        } else {
+            lines.back() += part;
+        }
+    }
+    lines.back() = trimmed(lines.back());
+    return lines;
+}
+
 void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
 {
     if (!HasFamily() && m_content.gains.empty() && !m_content.zvs && !m_content.exact)
@@ -390,13 +424,37 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     const int fit = at.H < h ? 0 : (at.H - h) / (h + kRowGap) + 1;
     const bool zvs = m_content.zvs && !m_ratios.empty();
     const std::size_t zvsRows = zvs ? 2 : 0;
-    // With the exact curves each curve has two rows, FHA's and the exact one's.
-    const std::size_t rowsEach = m_content.exact ? 2 : 1;
+    // Each curve's rows, FHA's and with the exact curves the exact one's, in
+    // as many lines as keep them inside the picture.
+    struct Entry {
+        Pen* swatch;
+        std::vector<std::string> lines;
+    };
+    std::vector<std::vector<Entry>> curveEntries;
+    std::vector<std::size_t> curveLines;
+    for (Curve& curve : m_curves) {
+        std::vector<Entry>& entries = curveEntries.emplace_back();
+        entries.push_back({&curve.pen, LegendLines(dc, strLabel, LegendText(curve, at), at.right - textLeft)});
+        if (curve.data.exact)
+            entries.push_back(
+                {&curve.exactPen, LegendLines(dc, strLabel, ExactLegendText(curve, at), at.right - textLeft)});
+        std::size_t lines = 0;
+        for (const Entry& entry : entries)
+            lines += entry.lines.size();
+        curveLines.push_back(lines);
+    }
     // What is left off is the family's tail, not the key to the shade.
     std::size_t curveRows = m_curves.size();
     std::size_t omitted = 0;
-    if (curveRows * rowsEach + zvsRows > static_cast<std::size_t>(fit)) {
-        curveRows = static_cast<std::size_t>(std::max(fit - static_cast<int>(zvsRows) - 1, 0)) / rowsEach;
+    std::size_t allLines = 0;
+    for (const std::size_t lines : curveLines)
+        allLines += lines;
+    if (allLines + zvsRows > static_cast<std::size_t>(fit)) {
+        const auto room = static_cast<std::size_t>(std::max(fit - static_cast<int>(zvsRows) - 1, 0));
+        std::size_t used = 0;
+        curveRows = 0;
+        while (curveRows < m_curves.size() && used + curveLines[curveRows] <= room)
+            used += curveLines[curveRows++];
         omitted = m_curves.size() - curveRows;
     }
     int top = at.H;
@@ -413,9 +471,11 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
         top -= h + kRowGap;
     };
     for (std::size_t i = 0; i < curveRows; ++i) {
-        row(&m_curves[i].pen, LegendText(m_curves[i], at));
-        if (m_curves[i].data.exact)
-            row(&m_curves[i].exactPen, ExactLegendText(m_curves[i], at));
+        for (const Entry& entry : curveEntries[i]) {
+            // The sample beside the first line only.
+            for (std::size_t j = 0; j < entry.lines.size(); ++j)
+                row(j == 0 ? entry.swatch : nullptr, entry.lines[j]);
+        }
     }
     if (omitted > 0)
         row(nullptr, Ellipsis() + " and " + std::to_string(omitted) + " more");

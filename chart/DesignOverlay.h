@@ -31,6 +31,7 @@ public:
         int X01;
         int X3;
         ResponseToY Y;
+        int right;  // the picture's right edge
     };
     using PenSelector = std::function<void(platform::Pen*)>;
 
@@ -74,6 +75,9 @@ private:
     std::string FrequencyText(double g) const;
     std::string LegendText(const Curve& curve, const Geometry& at) const;
     std::string ExactLegendText(const Curve& curve, const Geometry& at) const;
+    // text in lines no wider than width.
+    std::vector<std::string> LegendLines(platform::Surface& dc, std::string& strLabel, const std::string& text,
+                                         int width) const;
     void DrawDiamond(platform::Surface& dc, const PenSelector& select, const Geometry& at, Curve& curve,
                      const std::optional<GainPoint>& peak);
     // The largest g over the family's ratios at which the boundary has this gain.

@@ -148,7 +148,7 @@ void DrawChart(Surface& dc, Size sizePicture, const ChartContent& content, std::
     const int step = scale.step;
     const int H = scale.Height();
     const ResponseToY Y(step, cy);
-    const DesignOverlay::Geometry at{step, H, X01, X3, Y};
+    const DesignOverlay::Geometry at{step, H, X01, X3, Y, cx - kOriginFromLeft};
     const auto selectPen = [&](Pen* pen) { selection.SelectPen(pen); };
 
     // The capacitive side's shade, under everything else.

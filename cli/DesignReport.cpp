@@ -84,10 +84,11 @@ std::string DesignInputError(const std::string& ratioText, const std::string& qu
     if (beyond.empty())
         return {};
     return "for the ratio \"" + ratioText + "\" and the quality \"" + qualityText + "\", " + beyond
-        + BeyondDoubleText();
+        + BeyondDoubleText("design answers");
 }
 
-std::string BeyondDoubleText()
+std::string BeyondDoubleText(const std::string& answers)
 {
-    return " lies beyond the range of a double (about 2.2e-308 to 1.8e308); design answers need every answer within it";
+    return " lies beyond the range of a double (about 2.2e-308 to 1.8e308); " + answers
+        + " need every answer within it";
 }

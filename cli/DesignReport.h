@@ -54,5 +54,6 @@ CurveDesign DesignCurve(const std::string& ratioText, const std::string& quality
 std::string DesignInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q,
                              const std::vector<double>& gains, const std::optional<double>& frHz);
 
-// " lies beyond the range of a double (...)": the end of every such refusal, after what lies there.
-std::string BeyondDoubleText();
+// " lies beyond the range of a double (...); design answers need every answer
+// within it": the end of every such refusal, after what lies there.
+std::string BeyondDoubleText(const std::string& answers);

@@ -102,7 +102,7 @@ std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answe
         const std::string beyond = ExactPointBeyondRange(*request.atG, request.frHz, *point, answers.scale);
         if (!beyond.empty())
             return "for the ratio \"" + request.curves[i].ratioText + "\" and the quality \""
-                + request.curves[i].qualityText + "\" at --at, " + beyond + BeyondDoubleText();
+                + request.curves[i].qualityText + "\" at --at, " + beyond + BeyondDoubleText("the exact answers");
     }
     return {};
 }

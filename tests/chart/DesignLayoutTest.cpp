@@ -23,12 +23,13 @@ constexpr Size kPicture{2646, 1324};  // 1000 x 500 pixels of that screen
 constexpr int kX3 = 1477;             // g = 3, where the plot ends
 constexpr int kTextHeight = RecordingSurface::kTextHeight;
 
-std::vector<Op> Draw(const ChartOverlays& overlays, std::string ratio = "5", std::string quality = "0.4")
+std::vector<Op> Draw(const ChartOverlays& overlays, std::string ratio = "5", std::string quality = "0.4",
+                     Size picture = kPicture)
 {
     RecordingSurface dc(kScreen);
     dc.SetMapMode(MM_ISOTROPIC);
     std::string label;
-    DrawChart(dc, kPicture, ratio, quality, label, overlays);
+    DrawChart(dc, picture, ratio, quality, label, overlays);
     return dc.ops;
 }
 
@@ -164,7 +165,8 @@ TEST(DesignLayout, PeakAboveTheScaleIsSaidToBe)
     ChartOverlays overlays;
     overlays.family = ChartFamily::Quality;
     overlays.moreTexts = {"0.5"};
-    const std::vector<Op> ops = Draw(overlays, "1e-6", "0.2");
+    // Wide enough for the recording's wide letters to keep each legend text on one line.
+    const std::vector<Op> ops = Draw(overlays, "1e-6", "0.2", Size{kPicture.cx + 200, kPicture.cy});
     EXPECT_LE(ScaleTop(ops), 2 * 612);
     const std::vector<Op> legend = TextsStartingWith(ops, "Q = ");
     ASSERT_EQ(legend.size(), 2u);
