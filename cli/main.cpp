@@ -40,7 +40,7 @@ struct PlotRun {
 };
 
 // A curve's chart: the sweeps the run made for every output.
-ChartContent ChartContentOf(const PlotRun& run)
+ChartContent ChartOf(const PlotRun& run)
 {
     const PlotRequest& request = run.request;
     ChartContent content{{}, request.gains, request.chart->zvs, request.frHz, request.exact};
@@ -67,7 +67,7 @@ bool WriteChart(const PlotRun& run, std::string& error)
     const ChartModuleEntry exportChart = LoadChartModule(error);
     if (!exportChart)
         return false;
-    const ChartRequest request{chart.path, chart.format, chart.width, chart.height, chart.dpi, ChartContentOf(run)};
+    const ChartRequest request{chart.path, chart.format, chart.width, chart.height, chart.dpi, ChartOf(run)};
     return exportChart(run.argc, run.argv, request, error);
 }
 
