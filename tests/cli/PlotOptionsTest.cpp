@@ -220,3 +220,56 @@ TEST(PlotOptions, NoMemoryIsOneLine)
 }
 
 }  // namespace
+
+namespace {
+
+// An empty file name is a usage error for every option that takes one, with nothing written,
+// rather than a failed write ("Is a directory") after the other outputs were made; --netlist
+// never writes to standard output, which --at's answers take.
+TEST(PlotOptions, FileNamesAreNeverEmpty)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string mentions;
+    } cases[] = {
+        {{"--at", "0.8", "--netlist", ""}, "an empty file name for --netlist"},
+        {{"--csv", ""}, "an empty file name for --csv"},
+        {{"--json", ""}, "an empty file name for --json"},
+        {{"-o", ""}, "an empty file name for -o"},
+        {{"--params", ""}, "an empty file name for --params"},
+        {{"--at", "0.8", "--netlist", "-"}, "--netlist writes a file"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Plot(c.args);
+        SCOPED_TRACE(c.mentions);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // --help says so too.
+    const std::string help = Plot({"--help"}).out;
+    EXPECT_EQ(help.find("'-' is standard output", help.find("--netlist")), std::string::npos) << help;
+}
+
+// The note on unused options follows what the run does: --fr turns --at's hertz into g.
+TEST(PlotOptions, OptionsTheRunUsesAreNotNamedUnused)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string note;  // empty: none
+    } cases[] = {
+        {{"--at", "60k", "--fr", "100k"}, ""},
+        {{"--at", "0.6", "--gain", "1.2"}, "nothing here uses --gain (for -o, --design, --json)"},
+        {{"--summary", "--vin", "400", "--lr", "53u", "--cr", "66n", "--rac", "9"},
+         "nothing here uses --vin (for --at, --netlist)"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Plot(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.note.empty() ? "" : "rezonix-plot: " + c.note + "\n");
+    }
+}
+
+}  // namespace
