@@ -121,6 +121,13 @@ TEST(PlotOptions, UsageErrorsWriteNothing)
         {Repeated("--quality", kMaxFamilyCurves + 1), "--quality may be given at most 64 times"},
         {Repeated("--ratio", kMaxFamilyCurves + 1), "--ratio may be given at most 64 times"},
         {Repeated("--gain", kMaxGains + 1), "--gain may be given at most 32 times"},
+        // An empty file name, rather than a failed write ("Is a directory") after the other outputs.
+        {{"--at", "0.8", "--netlist", ""}, "an empty file name for --netlist"},
+        {{"--csv", ""}, "an empty file name for --csv"},
+        {{"--json", ""}, "an empty file name for --json"},
+        {{"-o", ""}, "an empty file name for -o"},
+        {{"--params", ""}, "an empty file name for --params"},
+        {{"--at", "0.8", "--netlist", "-"}, "--netlist writes a file"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Plot(c.args);
@@ -223,31 +230,9 @@ TEST(PlotOptions, NoMemoryIsOneLine)
 
 namespace {
 
-// An empty file name is a usage error for every option that takes one, with nothing written,
-// rather than a failed write ("Is a directory") after the other outputs were made; --netlist
-// never writes to standard output, which --at's answers take.
-TEST(PlotOptions, FileNamesAreNeverEmpty)
+// --netlist never writes to standard output, which --at's answers take: --help offers none.
+TEST(PlotOptions, HelpOffersTheNetlistNoStandardOutput)
 {
-    const struct {
-        std::vector<std::string> args;
-        std::string mentions;
-    } cases[] = {
-        {{"--at", "0.8", "--netlist", ""}, "an empty file name for --netlist"},
-        {{"--csv", ""}, "an empty file name for --csv"},
-        {{"--json", ""}, "an empty file name for --json"},
-        {{"-o", ""}, "an empty file name for -o"},
-        {{"--params", ""}, "an empty file name for --params"},
-        {{"--at", "0.8", "--netlist", "-"}, "--netlist writes a file"},
-    };
-    for (const auto& c : cases) {
-        const ProgramRun run = Plot(c.args);
-        SCOPED_TRACE(c.mentions);
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_EQ(run.out, "");
-    }
-    // --help says so too.
     const std::string help = Plot({"--help"}).out;
     EXPECT_EQ(help.find("'-' is standard output", help.find("--netlist")), std::string::npos) << help;
 }
