@@ -16,9 +16,10 @@ constexpr int kInputDigits = 12;
 
 // One answer in the model's terms and, where the circuit is known, in its unit.
 struct Figure {
-    const char* name;
+    const char* name;  // as a refusal names it
     double value;
     std::optional<double> inUnits;
+    const char* unit;  // "A" or "V"
 };
 
 // The point's answers, each scaled once for the text and for the range check.
@@ -30,19 +31,20 @@ std::vector<Figure> Figures(const ExactPoint& point, const std::optional<Circuit
     const double volts = scale ? scale->baseVolts : 0;
     const double amperes = scale ? scale->baseVolts / scale->z0 : 0;
     return {
-        {"exact gain M", point.gain, scaled(point.gain, volts)},  // M is n·Vo over the base voltage
-        {"I at switching", point.iSwitch, scaled(point.iSwitch, amperes)},
-        {"I rms", point.iRms, scaled(point.iRms, amperes)},
-        {"I peak", point.iPeak, scaled(point.iPeak, amperes)},
-        {"V peak (Cr)", point.vPeak, scaled(point.vPeak, volts)},
+        // M is n·Vo over the base voltage.
+        {"the exact gain M", point.gain, scaled(point.gain, volts), "V"},
+        {"the current at switching", point.iSwitch, scaled(point.iSwitch, amperes), "A"},
+        {"the RMS current", point.iRms, scaled(point.iRms, amperes), "A"},
+        {"the peak current", point.iPeak, scaled(point.iPeak, amperes), "A"},
+        {"the capacitor's peak voltage", point.vPeak, scaled(point.vPeak, volts), "V"},
     };
 }
 
-std::string WithUnit(const Figure& figure, const char* unit)
+std::string WithUnit(const Figure& figure)
 {
     std::string text = FormatShortest(figure.value);
     if (figure.inUnits)
-        text += " (" + FormatShortest(*figure.inUnits) + " " + unit + ")";
+        text += " (" + FormatShortest(*figure.inUnits) + " " + figure.unit + ")";
     return text;
 }
 
@@ -77,10 +79,10 @@ std::string ExactPointText(double g, const std::optional<double>& frHz, double k
             out += TableRow("output Vo", FormatShortest(*nVo / *scale->turns) + " V");
     }
     out += TableRow("states", point->states);
-    out += TableRow("I at switching", WithUnit(figures[1], "A") + ZvsText(*point));
-    out += TableRow("I rms", WithUnit(figures[2], "A"));
-    out += TableRow("I peak", WithUnit(figures[3], "A"));
-    out += TableRow("V peak (Cr)", WithUnit(figures[4], "V"));
+    out += TableRow("I at switching", WithUnit(figures[1]) + ZvsText(*point));
+    out += TableRow("I rms", WithUnit(figures[2]));
+    out += TableRow("I peak", WithUnit(figures[3]));
+    out += TableRow("V peak (Cr)", WithUnit(figures[4]));
     return out;
 }
 
@@ -93,9 +95,9 @@ std::string ExactPointBeyondRange(double g, const std::optional<double>& frHz, c
         if (!Holds(figure.value))
             return figure.name;
         if (figure.inUnits && !Holds(*figure.inUnits))
-            return std::string(figure.name) + " in the circuit's units";
+            return std::string(figure.name) + " in " + (figure.unit == std::string("A") ? "amperes" : "volts");
     }
     if (scale && scale->turns && !Holds(point.gain * scale->baseVolts / *scale->turns))
-        return "the output Vo";
+        return "the output voltage Vo";
     return {};
 }

@@ -50,8 +50,7 @@ std::string PlotInputError(const PlotRequest& request, unsigned needs)
 {
     for (const PlotCurve& curve : request.curves) {
         if (needs & kNeedsDesigns) {
-            const std::string error = DesignInputError(curve.ratioText, curve.qualityText, curve.k, curve.Q,
-                                                       request.gains, request.frHz);
+            const std::string error = DesignInputError(curve.ratioText, curve.qualityText, curve.k, curve.Q);
             if (!error.empty())
                 return error;
         }
@@ -91,18 +90,24 @@ PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs)
     return answers;
 }
 
-std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answers, unsigned needs)
+std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answers)
 {
-    if (!(needs & kNeedsPoints))
-        return {};
+    for (const CurveAnswers& a : answers.curves) {
+        if (!a.design)
+            continue;
+        const std::string error = DesignAnswerError(*a.design, request.frHz);
+        if (!error.empty())
+            return error;
+    }
     for (std::size_t i = 0; i < answers.curves.size(); ++i) {
         const std::optional<ExactPoint>& point = answers.curves[i].point;
         if (!point)
             continue;
         const std::string beyond = ExactPointBeyondRange(*request.atG, request.frHz, *point, answers.scale);
         if (!beyond.empty())
-            return "for the ratio \"" + request.curves[i].ratioText + "\" and the quality \""
-                + request.curves[i].qualityText + "\" at --at, " + beyond + BeyondDoubleText("the exact answers");
+            return BeyondDoubleError(request.curves[i].ratioText, request.curves[i].qualityText,
+                                     "at --at " + platform::FormatShortest(*request.at) + ", " + beyond,
+                                     "the exact answers");
     }
     return {};
 }

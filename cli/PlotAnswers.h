@@ -39,4 +39,4 @@ std::string PlotInputError(const PlotRequest& request, unsigned needs);
 PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs);
 
 // Why an answer cannot be given (it lies beyond a double), as one line, or empty.
-std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answers, unsigned needs);
+std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answers);

@@ -211,7 +211,7 @@ int Run(int argc, char** argv)
     if (!error.empty())
         return Fail(kUsageError, error);
     const PlotAnswers answers = AnswerPlot(request, needs);
-    error = PlotAnswerError(request, answers, needs);
+    error = PlotAnswerError(request, answers);
     if (!error.empty())
         return Fail(kUsageError, error);
     // Every usage error is behind us: what was given for nothing can be said.
