@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "chart/HertzText.h"
 #include "chart/LabelSpread.h"

@@ -1,6 +1,10 @@
 #include "cli/PlotAnswers.h"
 
 #include <cmath>
+#include <cstddef>
+
+#include "model/DesignAnswers.h"
+#include "model/Tank.h"
 
 #include "platform/text/NumberFormat.h"
 

@@ -72,8 +72,8 @@ const PlotOptionRow kRows[] = {
      "peak and gain crossings in every output",
      [](PlotOptions& o, const Argument&) { o.exact = true; }},
     {"--at", nullptr, OptionValue::SiValue, "G", 1, kPointOutput, 0,
-     "the exact answers at one operating point: g, or a\n"
-     "frequency in Hz where Fr is known (--fr, or --lr --cr)",
+     "the exact answers at one operating point: g from 0.1 to 30,\n"
+     "or a frequency in Hz where Fr is known (--fr, or --lr --cr)",
      [](PlotOptions& o, const Argument& a) { o.at = a.number; }, "--fr"},
     {"--vin", nullptr, OptionValue::SiValue, "V", 1, 0, kPointOutput | kNetlistOutput,
      "the bridge's supply, for --at in amperes and volts too;\n"

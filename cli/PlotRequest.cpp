@@ -1,18 +1,20 @@
 #include "cli/PlotRequest.h"
 
-#include <utility>
+#include <string>
 
+#include "cli/ComponentInputs.h"
 #include "cli/ParameterFileInput.h"
-#include "cli/PlotOptionTable.h"
 #include "params/ParameterToNumber.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
 
-PlotCurve CurveOf(ChartFamily family, const std::string& ratioText, const std::string& qualityText)
+// A curve of its texts, or of the numbers the components gave (their texts only name them).
+PlotCurve CurveOf(ChartFamily family, const std::string& ratioText, const std::string& qualityText,
+                  const ComponentAnswers& components)
 {
-    const double k = ParameterTextNumber(ratioText);
-    const double Q = TankQuality(ParameterTextNumber(qualityText));
+    const double k = components.ratio ? *components.ratio : ParameterTextNumber(ratioText);
+    const double Q = TankQuality(components.quality ? *components.quality : ParameterTextNumber(qualityText));
     return {ratioText, qualityText, k, Q, CurveName(family, k, Q)};
 }
 
@@ -39,7 +41,7 @@ PlotRequestResult ResolvePlotRequest(const PlotOptions& options, unsigned output
     }
     std::string ratio = options.ratio;
     std::string quality = options.quality;
-    // A component's ratio is named by its exact number (%.17g), as if typed.
+    // A component's ratio is named, in errors and the JSON, by its exact number (%.17g) as if typed.
     if (components.ratio)
         ratio = platform::FormatExact(*components.ratio);
     if (components.quality)
@@ -53,19 +55,11 @@ PlotRequestResult ResolvePlotRequest(const PlotOptions& options, unsigned output
     request.family = !options.moreRatios.empty()      ? ChartFamily::Ratio
                      : !options.moreQualities.empty() ? ChartFamily::Quality
                                                       : ChartFamily::None;
-    request.curves.push_back(CurveOf(request.family, ratio, quality));
+    request.curves.push_back(CurveOf(request.family, ratio, quality, components));
     for (const std::string& more : options.moreRatios)
-        request.curves.push_back(CurveOf(request.family, more, quality));
+        request.curves.push_back(CurveOf(request.family, more, quality, components));
     for (const std::string& more : options.moreQualities)
-        request.curves.push_back(CurveOf(request.family, ratio, more));
-    // Components give the numbers themselves: none is read back from its text.
-    for (PlotCurve& curve : request.curves) {
-        if (components.ratio)
-            curve.k = *components.ratio;
-        if (components.quality)
-            curve.Q = *components.quality;
-        curve.name = CurveName(request.family, curve.k, curve.Q);
-    }
+        request.curves.push_back(CurveOf(request.family, ratio, more, components));
 
     request.gains = options.gains;
     request.frHz = components.frHz;

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -7,9 +8,12 @@
 
 #include "chart/AmplitudeScale.h"
 #include "chart/ChartOverlays.h"
+#include "cli/ChartFormat.h"
+#include "cli/ChartModule.h"
 #include "cli/ChartModuleLoader.h"
 #include "cli/DesignJson.h"
 #include "cli/DesignTable.h"
+#include "cli/DesignReport.h"
 #include "cli/ExactPointText.h"
 #include "cli/FamilyCsv.h"
 #include "cli/MemoryHeadroom.h"
@@ -18,7 +22,10 @@
 #include "cli/PlotOptions.h"
 #include "cli/PlotOutputs.h"
 #include "cli/PlotRequest.h"
+#include "model/ExactGain.h"
 #include "model/ExactNetlist.h"
+#include "model/ResponseModel.h"
+#include "model/Tank.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
