@@ -7,13 +7,10 @@
 #include <numeric>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "chart/HertzText.h"
 #include "chart/LabelSpread.h"
-#include "model/Tank.h"
-#include "params/ParameterToNumber.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Utf16Text.h"
 #include "platform/gdi/VectorState.h"
@@ -100,23 +97,6 @@ int LineHeight(Surface& dc, std::string& strLabel)
 }
 
 }  // namespace
-
-ChartContent ChartContentOf(double k, double Q, const ChartOverlays& overlays)
-{
-    const bool byRatio = overlays.family == ChartFamily::Ratio;
-    std::vector<std::pair<double, double>> members{{k, Q}};
-    for (const std::string& text : overlays.moreTexts) {
-        const double value = ParameterTextNumber(text);
-        members.push_back(byRatio ? std::pair{value, Q} : std::pair{k, value});
-    }
-    ChartContent content{{}, overlays.gains, overlays.zvs, overlays.frHz, overlays.exact};
-    for (const auto& [ki, typedQ] : members) {
-        const double Qi = TankQuality(typedQ);
-        content.curves.push_back({ki, Qi, CurveName(overlays.family, ki, Qi), SweepResponse(ki, Qi),
-                                  overlays.exact ? std::optional(SweepExact(ki, Qi)) : std::nullopt});
-    }
-    return content;
-}
 
 DesignOverlay::DesignOverlay(const ChartContent& content)
     : m_content(content)

@@ -17,10 +17,6 @@
 // run: the shade and the zero-phase boundary under the curves, the family's
 // further curves, peak marks and gain lines over them, then the gain lines'
 // labels and the legend. Built only when there is something to add.
-// The content a chart of the window's texts shows: each curve read from its
-// text and swept here. Whoever has the curves already hands them over instead.
-ChartContent ChartContentOf(double k, double Q, const ChartOverlays& overlays);
-
 class DesignOverlay {
 public:
     // Where the chart stands: the scale's half-unit step and top, the ends of

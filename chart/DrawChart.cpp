@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "chart/AmplitudeScale.h"
+#include "chart/ChartContent.h"
 #include "chart/DesignOverlay.h"
 #include "chart/LabelSpread.h"
 #include "model/ResponseModel.h"
