@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ExactGain.h"
+#include "model/ResponseModel.h"
 #include "platform/text/NumberFormat.h"
 
 // What a design chart draws over the one curve: more curves (a family over
@@ -13,6 +15,7 @@
 
 enum class ChartFamily { None, Quality, Ratio };
 
+// As typed: the window's way in, and the tests'. The chart turns them into a ChartContent.
 struct ChartOverlays {
     ChartFamily family = ChartFamily::None;
     // The values after the chart's own text of the varied parameter, as typed.
@@ -23,6 +26,28 @@ struct ChartOverlays {
     bool exact = false;  // the switched tank's exact steady state beside each curve
 
     bool Empty() const { return moreTexts.empty() && gains.empty() && !zvs && !frHz && !exact; }
+};
+
+// One curve as the chart draws it, every number made by whoever asked for the chart: the chart
+// neither parses nor sweeps anything again.
+struct ChartCurve {
+    double k;
+    double Q;  // TankQuality of the typed one
+    std::string name;  // the legend's: "Q = 0.4", "Lm/Lr = 3"
+    ResponseSweep sweep;
+    std::optional<ExactCurve> exact;  // with the exact overlay: SweepExact(k, Q)
+};
+
+// Everything a chart shows: its curves, its own first, and the additions.
+struct ChartContent {
+    std::vector<ChartCurve> curves;
+    std::vector<double> gains;
+    bool zvs = false;
+    std::optional<double> frHz;
+    bool exact = false;
+
+    // Anything beyond the window's chart.
+    bool Design() const { return curves.size() > 1 || !gains.empty() || zvs || frHz || exact; }
 };
 
 // How the legend and a family's CSV name a curve: "Q = 0.4", "Lm/Lr = 3".

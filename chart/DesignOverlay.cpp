@@ -1,15 +1,16 @@
 #include "chart/DesignOverlay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "chart/HertzText.h"
 #include "chart/LabelSpread.h"
-#include "params/ParameterToNumber.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Utf16Text.h"
 #include "platform/gdi/VectorState.h"
@@ -48,13 +49,6 @@ constexpr int kX1 = 1000;                  // g = 1
 constexpr int kHertzDigits = 4;            // on the frequency scale
 constexpr int kTextHertzDigits = 3;        // in the legend
 constexpr int kOffScaleDigits = 3;         // a peak above the scale, which may have hundreds of digits
-
-std::string Significant(double value, int digits)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    return std::string(buffer, result.ptr);
-}
 
 bool OnScale(double g)
 {
@@ -104,19 +98,14 @@ int LineHeight(Surface& dc, std::string& strLabel)
 
 }  // namespace
 
-DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep)
-    : m_overlays(overlays)
+DesignOverlay::DesignOverlay(const ChartContent& content)
+    : m_content(content)
     , m_penBoundary(PS_SOLID, kBoundaryPenWidth, kBoundaryColour)
     , m_penGain(PS_SOLID, kGainPenWidth, kGainColour)
     , m_penLeader(PS_SOLID, kLeaderPenWidth, kGainColour)
 {
-    const bool byRatio = overlays.family == ChartFamily::Ratio;
-    std::vector<std::pair<double, double>> members{{k, Q}};
-    for (const std::string& text : overlays.moreTexts) {
-        const double value = ParameterTextNumber(text);
-        members.push_back(byRatio ? std::pair{value, Q} : std::pair{k, value});
-    }
     // Every sweep has the same grid: its positions are worked out once.
+    const ResponseSweep& sweep = content.curves.front().sweep;
     ClearUpperVectorState();
     m_grid.reserve(sweep.samples.size());
     m_gridX.reserve(sweep.samples.size());
@@ -124,24 +113,21 @@ DesignOverlay::DesignOverlay(const ChartOverlays& overlays, double k, double Q, 
         m_grid.push_back(sample.g);
         m_gridX.push_back(FreqToX(sample.g));
     }
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const auto [ki, Qi] = members[i];
-        Curve curve{ki, Qi, i == 0 ? sweep : SweepResponse(ki, Qi), std::nullopt, {}, {}, {}, std::nullopt, {}};
-        const bool answerable = CanBeAnswered(ki, Qi);
+    m_curves.reserve(content.curves.size());
+    for (std::size_t i = 0; i < content.curves.size(); ++i) {
+        const ChartCurve& data = content.curves[i];
+        Curve& curve = m_curves.emplace_back(data);
+        const bool answerable = CanBeAnswered(data.k, data.Q);
         if (answerable) {
-            curve.peak = ExactPeak(ki, Qi);
-            for (const double G : overlays.gains)
-                curve.crossings.push_back(CrossingsOf(ki, Qi, G));
+            curve.peak = ExactPeak(data.k, data.Q);
+            for (const double G : content.gains)
+                curve.crossings.push_back(CrossingsOf(data.k, data.Q, G));
         }
-        curve.name = CurveName(overlays.family, ki, Qi);
         curve.pen.CreatePen(PS_SOLID, kCurvePenWidth, kPalette[i % std::size(kPalette)]);
-        if (overlays.exact) {
-            curve.exact = SweepExact(ki, Qi);
+        if (data.exact)
             curve.exactPen.CreatePen(PS_SOLID, kExactPenWidth, kPalette[i % std::size(kPalette)]);
-        }
-        if (answerable && std::find(m_ratios.begin(), m_ratios.end(), ki) == m_ratios.end())
-            m_ratios.push_back(ki);
-        m_curves.push_back(std::move(curve));
+        if (answerable && std::find(m_ratios.begin(), m_ratios.end(), data.k) == m_ratios.end())
+            m_ratios.push_back(data.k);
     }
 }
 
@@ -149,24 +135,24 @@ int DesignOverlay::Units() const
 {
     int units = 1;
     for (const Curve& curve : m_curves) {
-        units = std::max(units, curve.sweep.nUnits);
+        units = std::max(units, curve.data.sweep.nUnits);
         // The exact peak stands well above the first-harmonic one: the scale shows it.
-        if (curve.exact && curve.exact->peak)
-            units = std::max(units, AmplitudeUnits(curve.exact->peak->gain));
+        if (curve.data.exact && curve.data.exact->peak)
+            units = std::max(units, AmplitudeUnits(curve.data.exact->peak->gain));
     }
-    for (const double G : m_overlays.gains)
+    for (const double G : m_content.gains)
         units = std::max(units, AmplitudeUnits(G));
     return units;
 }
 
 std::string DesignOverlay::FrequencyLabel(double g, const std::string& inFr) const
 {
-    return m_overlays.frHz ? HertzText(g * *m_overlays.frHz, kHertzDigits) : inFr;
+    return m_content.frHz ? HertzText(g * *m_content.frHz, kHertzDigits) : inFr;
 }
 
 std::string DesignOverlay::FrequencyText(double g) const
 {
-    return m_overlays.frHz ? HertzText(g * *m_overlays.frHz, kTextHertzDigits) : FormatFixed(g, 3) + "Fr";
+    return m_content.frHz ? HertzText(g * *m_content.frHz, kTextHertzDigits) : FormatFixed(g, 3) + "Fr";
 }
 
 double DesignOverlay::BoundaryG(double gain) const
@@ -179,7 +165,7 @@ double DesignOverlay::BoundaryG(double gain) const
 
 void DesignOverlay::DrawShade(Surface& dc, const Geometry& at)
 {
-    if (!m_overlays.zvs || m_ratios.empty() || at.step <= 0)
+    if (!m_content.zvs || m_ratios.empty() || at.step <= 0)
         return;
     // Rows from g = 0.1 to where the boundary is at each row's top, so that
     // the shade never crosses it; each twice as high as the rows are apart,
@@ -195,7 +181,7 @@ void DesignOverlay::DrawShade(Surface& dc, const Geometry& at)
 
 void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const Geometry& at)
 {
-    if (!m_overlays.zvs || at.step <= 0)
+    if (!m_content.zvs || at.step <= 0)
         return;
     select(&m_penBoundary);
     const double topGain = at.H / (2.0 * at.step);
@@ -216,7 +202,7 @@ void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select, const
 {
     std::vector<Point> points;
     for (std::size_t i = 1; i < m_curves.size(); ++i) {
-        const std::vector<ResponseSample>& samples = m_curves[i].sweep.samples;
+        const std::vector<ResponseSample>& samples = m_curves[i].data.sweep.samples;
         points.clear();
         points.reserve(samples.size());
         for (std::size_t j = 0; j < samples.size(); ++j)
@@ -230,10 +216,10 @@ void DesignOverlay::DrawExactCurves(Surface& dc, const PenSelector& select, cons
 {
     std::vector<Point> points;
     for (Curve& curve : m_curves) {
-        if (!curve.exact)
+        if (!curve.data.exact)
             continue;
         select(&curve.exactPen);
-        const std::vector<ExactSample>& samples = curve.exact->samples;
+        const std::vector<ExactSample>& samples = curve.data.exact->samples;
         points.clear();
         // One polyline for each run of samples with an orbit: where none is found, nothing is drawn.
         for (std::size_t j = 0; j <= samples.size(); ++j) {
@@ -274,17 +260,17 @@ void DesignOverlay::DrawPeakMarks(Surface& dc, const PenSelector& select, const 
 void DesignOverlay::DrawExactPeakMarks(Surface& dc, const PenSelector& select, const Geometry& at)
 {
     for (Curve& curve : m_curves) {
-        if (curve.exact)
-            DrawDiamond(dc, select, at, curve, curve.exact->peak);
+        if (curve.data.exact)
+            DrawDiamond(dc, select, at, curve, curve.data.exact->peak);
     }
 }
 
 void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const Geometry& at)
 {
-    if (m_overlays.gains.empty())
+    if (m_content.gains.empty())
         return;
     select(&m_penGain);
-    for (const double G : m_overlays.gains) {
+    for (const double G : m_content.gains) {
         const int y = at.Y(G);
         for (int x = at.X01; x < at.X3; x += kDash + kDashGap) {
             dc.MoveTo(x, y);
@@ -299,7 +285,7 @@ void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const 
                 continue;
             select(&curve.pen);
             const int x = FreqToX(*g);
-            const int y = at.Y(m_overlays.gains[j]);
+            const int y = at.Y(m_content.gains[j]);
             dc.MoveTo(x - kCrossSize, y - kCrossSize);
             dc.LineTo(x + kCrossSize, y + kCrossSize);
             dc.MoveTo(x - kCrossSize, y + kCrossSize);
@@ -311,26 +297,26 @@ void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const 
 void DesignOverlay::DrawGainLabels(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
 {
     m_gainLabelsRight = at.X3 + kLabelGap;
-    if (m_overlays.gains.empty())
+    if (m_content.gains.empty())
         return;
     // Centred on their lines at the lines' right ends, moved apart no further
     // than it takes to stop them overlapping, and never below the base line,
     // where the frequency labels are.
     const int h = LineHeight(dc, strLabel);
     std::vector<LabelSpan> spans;
-    for (const double G : m_overlays.gains)
+    for (const double G : m_content.gains)
         spans.push_back({at.Y(G) + h / 2 - h, h});
     const std::vector<int> bottoms = SpreadLabels(spans, 0);
     // A label that had to leave its line is joined to it; then all of them
     // stand off as far, so that they still read as one column.
     bool joined = false;
     for (std::size_t i = 0; i < spans.size(); ++i)
-        joined = joined || !Beside(at.Y(m_overlays.gains[i]), bottoms[i], h);
+        joined = joined || !Beside(at.Y(m_content.gains[i]), bottoms[i], h);
     const int left = at.X3 + (joined ? kLeaderRun : 0) + kLabelGap;
     if (joined) {
         select(&m_penLeader);
         for (std::size_t i = 0; i < spans.size(); ++i) {
-            const int y = at.Y(m_overlays.gains[i]);
+            const int y = at.Y(m_content.gains[i]);
             if (!Beside(y, bottoms[i], h)) {
                 dc.MoveTo(at.X3, y);
                 dc.LineTo(at.X3 + kLeaderRun, bottoms[i] + h / 2);
@@ -343,7 +329,7 @@ void DesignOverlay::DrawGainLabels(Surface& dc, const PenSelector& select, const
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bottoms[a] > bottoms[b]; });
     int right = left;
     for (const std::size_t i : order) {
-        const std::string text = "G = " + FormatShortest(m_overlays.gains[i]);
+        const std::string text = "G = " + FormatShortest(m_content.gains[i]);
         right = std::max(right, left + DrawTextAt(dc, strLabel, text, left, bottoms[i] + h));
     }
     m_gainLabelsRight = right;
@@ -351,9 +337,9 @@ void DesignOverlay::DrawGainLabels(Surface& dc, const PenSelector& select, const
 
 std::string DesignOverlay::LegendText(const Curve& curve, const Geometry& at) const
 {
-    const std::string name = m_overlays.exact ? curve.name + ", FHA" : curve.name;
+    const std::string name = m_content.exact ? curve.data.name + ", FHA" : curve.data.name;
     if (!curve.peak) {
-        const bool real = CanBeAnswered(curve.k, curve.Q);
+        const bool real = CanBeAnswered(curve.data.k, curve.data.Q);
         return name + (real ? ": no load, unbounded at fr2" : ": no resonant tank");
     }
     // A peak too narrow for the sampled curve to show stands far above it and
@@ -366,19 +352,53 @@ std::string DesignOverlay::LegendText(const Curve& curve, const Geometry& at) co
 
 std::string DesignOverlay::ExactLegendText(const Curve& curve, const Geometry& at) const
 {
-    const std::string name = curve.name + ", exact";
-    if (!curve.exact || !curve.exact->peak)
+    const std::string name = curve.data.name + ", exact";
+    if (!curve.data.exact || !curve.data.exact->peak)
         return name + ": no steady state found";
-    const GainPoint& peak = *curve.exact->peak;
+    const GainPoint& peak = *curve.data.exact->peak;
     if (at.Y(peak.gain) > at.H)
         return name + ": peak " + Significant(peak.gain, kOffScaleDigits) + " at " + FrequencyText(peak.g)
             + ", above the scale";
     return name + ": peak " + FormatFixed(peak.gain, 3) + " at " + FrequencyText(peak.g);
 }
 
+std::vector<std::string> DesignOverlay::LegendLines(Surface& dc, std::string& strLabel, const std::string& text,
+                                                   int width) const
+{
+    strLabel = text;
+    if (dc.GetTextExtent(strLabel).cx <= width)
+        return {text};
+    // Broken after its ": " and ", " into as few lines as keep within the
+    // picture; a part wider than that on its own still gets a line.
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t next = std::min(text.find(": ", from), text.find(", ", from));
+        const std::size_t end = next == std::string::npos ? text.size() : next + 2;
+        parts.push_back(text.substr(from, end - from));
+        from = end;
+    }
+    const auto trimmed = [](std::string line) {
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        return line;
+    };
+    std::vector<std::string> lines{""};
+    for (const std::string& part : parts) {
+        strLabel = trimmed(lines.back() + part);
+        if (!lines.back().empty() && dc.GetTextExtent(strLabel).cx > width) {
+            lines.back() = trimmed(lines.back());
+            lines.push_back(part);
+        } else {
+            lines.back() += part;
+        }
+    }
+    lines.back() = trimmed(lines.back());
+    return lines;
+}
+
 void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
 {
-    if (!HasFamily() && m_overlays.gains.empty() && !m_overlays.zvs && !m_overlays.exact)
+    if (!HasFamily() && m_content.gains.empty() && !m_content.zvs && !m_content.exact)
         return;
     // Right of the gain lines' labels, from the top of the scale down to its
     // base line, below which the frequency labels are.
@@ -386,15 +406,39 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     const int textLeft = left + kSwatch + kLabelGap;
     const int h = LineHeight(dc, strLabel);
     const int fit = at.H < h ? 0 : (at.H - h) / (h + kRowGap) + 1;
-    const bool zvs = m_overlays.zvs && !m_ratios.empty();
+    const bool zvs = m_content.zvs && !m_ratios.empty();
     const std::size_t zvsRows = zvs ? 2 : 0;
-    // With the exact curves each curve has two rows, FHA's and the exact one's.
-    const std::size_t rowsEach = m_overlays.exact ? 2 : 1;
+    // Each curve's rows, FHA's and with the exact curves the exact one's, in
+    // as many lines as keep them inside the picture.
+    struct Entry {
+        Pen* swatch;
+        std::vector<std::string> lines;
+    };
+    std::vector<std::vector<Entry>> curveEntries;
+    std::vector<std::size_t> curveLines;
+    for (Curve& curve : m_curves) {
+        std::vector<Entry>& entries = curveEntries.emplace_back();
+        entries.push_back({&curve.pen, LegendLines(dc, strLabel, LegendText(curve, at), at.right - textLeft)});
+        if (curve.data.exact)
+            entries.push_back(
+                {&curve.exactPen, LegendLines(dc, strLabel, ExactLegendText(curve, at), at.right - textLeft)});
+        std::size_t lines = 0;
+        for (const Entry& entry : entries)
+            lines += entry.lines.size();
+        curveLines.push_back(lines);
+    }
     // What is left off is the family's tail, not the key to the shade.
     std::size_t curveRows = m_curves.size();
     std::size_t omitted = 0;
-    if (curveRows * rowsEach + zvsRows > static_cast<std::size_t>(fit)) {
-        curveRows = static_cast<std::size_t>(std::max(fit - static_cast<int>(zvsRows) - 1, 0)) / rowsEach;
+    std::size_t allLines = 0;
+    for (const std::size_t lines : curveLines)
+        allLines += lines;
+    if (allLines + zvsRows > static_cast<std::size_t>(fit)) {
+        const auto room = static_cast<std::size_t>(std::max(fit - static_cast<int>(zvsRows) - 1, 0));
+        std::size_t used = 0;
+        curveRows = 0;
+        while (curveRows < m_curves.size() && used + curveLines[curveRows] <= room)
+            used += curveLines[curveRows++];
         omitted = m_curves.size() - curveRows;
     }
     int top = at.H;
@@ -411,9 +455,11 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
         top -= h + kRowGap;
     };
     for (std::size_t i = 0; i < curveRows; ++i) {
-        row(&m_curves[i].pen, LegendText(m_curves[i], at));
-        if (m_curves[i].exact)
-            row(&m_curves[i].exactPen, ExactLegendText(m_curves[i], at));
+        for (const Entry& entry : curveEntries[i]) {
+            // The sample beside the first line only.
+            for (std::size_t j = 0; j < entry.lines.size(); ++j)
+                row(j == 0 ? entry.swatch : nullptr, entry.lines[j]);
+        }
     }
     if (omitted > 0)
         row(nullptr, Ellipsis() + " and " + std::to_string(omitted) + " more");

@@ -27,11 +27,12 @@ public:
         int X01;
         int X3;
         ResponseToY Y;
+        int right;  // the picture's right edge
     };
     using PenSelector = std::function<void(platform::Pen*)>;
 
-    // k, Q and sweep: the chart's own curve, the family's first.
-    DesignOverlay(const ChartOverlays& overlays, double k, double Q, const ResponseSweep& sweep);
+    // content has a curve at least, and outlives the overlay.
+    explicit DesignOverlay(const ChartContent& content);
 
     bool HasFamily() const { return m_curves.size() > 1; }
     // The amplitude units: from the highest peak of the family, as for one
@@ -59,26 +60,26 @@ public:
 
 private:
     struct Curve {
-        double k;
-        double Q;
-        ResponseSweep sweep;
+        explicit Curve(const ChartCurve& curve) : data(curve) {}
+        const ChartCurve& data;
         std::optional<GainPoint> peak;
         std::vector<GainCrossings> crossings;  // one for each gain
-        std::string name;  // "Q = 0.4", "Lm/Lr = 3"
         platform::Pen pen;
-        std::optional<ExactCurve> exact;  // when the overlays ask for it
-        platform::Pen exactPen;
+        platform::Pen exactPen;  // with the exact curve
     };
 
     std::string FrequencyText(double g) const;
     std::string LegendText(const Curve& curve, const Geometry& at) const;
     std::string ExactLegendText(const Curve& curve, const Geometry& at) const;
+    // text in lines no wider than width.
+    std::vector<std::string> LegendLines(platform::Surface& dc, std::string& strLabel, const std::string& text,
+                                         int width) const;
     void DrawDiamond(platform::Surface& dc, const PenSelector& select, const Geometry& at, Curve& curve,
                      const std::optional<GainPoint>& peak);
     // The largest g over the family's ratios at which the boundary has this gain.
     double BoundaryG(double gain) const;
 
-    ChartOverlays m_overlays;
+    const ChartContent& m_content;
     std::vector<Curve> m_curves;
     std::vector<double> m_ratios;  // the distinct ratios, for the boundary
     std::vector<double> m_grid;  // every sample's g

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "chart/AmplitudeScale.h"
+#include "chart/ChartContent.h"
 #include "chart/DesignOverlay.h"
 #include "chart/LabelSpread.h"
 #include "model/ResponseModel.h"
@@ -95,6 +96,14 @@ private:
 void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string& strQuality, std::string& strLabel,
                const ChartOverlays& overlays)
 {
+    // The texts are read as the window reads them, commas as points.
+    const double k = NormalizeParameterText(strRatio);
+    const double Q = NormalizeParameterText(strQuality);
+    DrawChart(dc, sizePicture, ChartContentOf(k, Q, overlays), strLabel);
+}
+
+void DrawChart(Surface& dc, Size sizePicture, const ChartContent& content, std::string& strLabel)
+{
     const int cx = sizePicture.cx;
     const int cy = sizePicture.cy;
     SelectionRestorer selection(dc);
@@ -119,18 +128,15 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     const int X2 = LogPosition(20);
     const int X3 = LogPosition(30);
 
-    // The texts are read as the window reads them, commas as points.
-    const double k = NormalizeParameterText(strRatio);
-    const double Q = NormalizeParameterText(strQuality);
-    const ResponseSweep sweep = SweepResponse(k, Q);
+    const ResponseSweep& sweep = content.curves.front().sweep;
     std::optional<DesignOverlay> design;
-    if (!overlays.Empty())
-        design.emplace(overlays, k, Q, sweep);
+    if (content.Design())
+        design.emplace(content);
 
     // Only gain lines grow the scale past what the curves need, so a chart
     // without them has the window's scale. The values' height matters only then.
     double highestGain = 0;
-    for (const double G : overlays.gains)
+    for (const double G : content.gains)
         highestGain = std::max(highestGain, G);
     int labelHeight = 0;
     if (highestGain > kMaxUnits) {
@@ -143,7 +149,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
     const int step = scale.step;
     const int H = scale.Height();
     const ResponseToY Y(step, cy);
-    const DesignOverlay::Geometry at{step, H, X01, X3, Y};
+    const DesignOverlay::Geometry at{step, H, X01, X3, Y, cx - kOriginFromLeft};
     const auto selectPen = [&](Pen* pen) { selection.SelectPen(pen); };
 
     // The capacitive side's shade, under everything else.
@@ -288,7 +294,7 @@ void DrawChart(Surface& dc, Size sizePicture, std::string& strRatio, std::string
         drawCurve();
         design->DrawMoreCurves(dc, selectPen, at);
         // A family, or a curve beside its exact one, marks each peak and names them in the legend instead.
-        const bool peakMarks = design->HasFamily() || overlays.exact;
+        const bool peakMarks = design->HasFamily() || content.exact;
         if (peakMarks) {
             design->DrawPeakMarks(dc, selectPen, at);
             design->DrawExactPeakMarks(dc, selectPen, at);

@@ -14,3 +14,8 @@
 // label drawn. Overlays (none for the window) turn it into a design chart.
 void DrawChart(platform::Surface& dc, platform::Size sizePicture, std::string& strRatio, std::string& strQuality,
                std::string& strLabel, const ChartOverlays& overlays = {});
+
+// The same chart of content made by the caller (its first curve the chart's
+// own): nothing is parsed or swept again. content has a curve at least.
+void DrawChart(platform::Surface& dc, platform::Size sizePicture, const ChartContent& content,
+               std::string& strLabel);

@@ -17,14 +17,14 @@ constexpr Prefix kPrefixes[] = {
     {1e9, " GHz"}, {1e6, " MHz"}, {1e3, " kHz"}, {1, " Hz"}, {1e-3, " mHz"}, {1e-6, " uHz"},
 };
 
+}  // namespace
+
 std::string Significant(double value, int digits)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     return std::string(buffer, result.ptr);
 }
-
-}  // namespace
 
 std::string HertzText(double hz, int significantDigits)
 {

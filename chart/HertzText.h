@@ -6,3 +6,6 @@
 // without trailing zeros: "8.5 kHz", "42.5 kHz", "85 kHz", "1.2 MHz".
 // Locale-free, as every number rezonix writes.
 std::string HertzText(double hz, int significantDigits);
+
+// value to that many significant digits, in the shortest of fixed and exponent forms ("5e+06").
+std::string Significant(double value, int digits);

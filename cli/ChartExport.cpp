@@ -28,22 +28,20 @@ constexpr int kTenthMillimetreDpi = 254;
 // The picture's pixels could not be had: the one failure that names its size.
 struct NoRoomForPicture {};
 
-bool DrawVector(QPaintDevice* device, Size sizePicture, std::string& ratio, std::string& quality,
-                const ChartOverlays& overlays)
+bool DrawVector(QPaintDevice* device, Size sizePicture, const ChartContent& content)
 {
     PaintDeviceSurface surface(device, kTenthMillimetreDevice);
     if (!surface.IsActive())
         return false;
     surface.SetMapMode(MM_ISOTROPIC);
     std::string label;
-    DrawChart(surface, sizePicture, ratio, quality, label, overlays);
+    DrawChart(surface, sizePicture, content, label);
     surface.End();
     return true;
 }
 
 // The whole file in memory: nothing reaches the disk until it is complete.
-bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi, std::string& ratio,
-              std::string& quality, const ChartOverlays& overlays)
+bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi, const ChartContent& content)
 {
     // The picture the window would hold for a client area of this size; the
     // vector files need only its size, not its pixels.
@@ -62,7 +60,7 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
             throw NoRoomForPicture{};
         dcMem.SelectObject(&bmpPicture);
         std::string label;
-        DrawChart(dcMem, sizePicture, ratio, quality, label, overlays);
+        DrawChart(dcMem, sizePicture, content, label);
         drawn = WritePng(bmpPicture.Image(), file, dpi);
         // Before the picture goes, or the surface would take up its stock bitmap again.
         dcMem.DeleteDC();
@@ -75,7 +73,7 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
         generator.setSize(QSize(sizePicture.cx, sizePicture.cy));
         generator.setViewBox(QRect(0, 0, sizePicture.cx, sizePicture.cy));
         generator.setTitle(QStringLiteral("Rezonix"));
-        drawn = DrawVector(&generator, sizePicture, ratio, quality, overlays);
+        drawn = DrawVector(&generator, sizePicture, content);
         break;
     }
     case ChartFormat::Pdf: {
@@ -84,7 +82,7 @@ bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi,
         writer.setPageSize(QPageSize(QSizeF(sizePicture.cx / 10.0, sizePicture.cy / 10.0), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setTitle(QStringLiteral("Rezonix"));
-        drawn = DrawVector(&writer, sizePicture, ratio, quality, overlays);
+        drawn = DrawVector(&writer, sizePicture, content);
         break;
     }
     }
@@ -101,13 +99,13 @@ DeviceCaps ExportScreen(int dpi)
     return {scaled(1920), scaled(1080), 508, 286};
 }
 
-bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
-                 std::string& quality, std::string& error, const ChartOverlays& overlays)
+bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi,
+                 const ChartContent& content, std::string& error)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     try {
-        if (!DrawFile(file, format, width, height, dpi, ratio, quality, overlays)) {
+        if (!DrawFile(file, format, width, height, dpi, content)) {
             error = kNoMemoryToDraw;
             return false;
         }

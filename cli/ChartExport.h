@@ -12,8 +12,8 @@
 inline constexpr int kExportDpi = 96;
 platform::DeviceCaps ExportScreen(int dpi);
 
-// Draws the chart for a picture of width x height pixels of that screen (of
-// the 96 dpi one for SVG and PDF) and writes it whole to path, or nothing at all. Needs a QGuiApplication (fonts).
-// Normalises ratio and quality in place, as the chart does.
-bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi, std::string& ratio,
-                 std::string& quality, std::string& error, const ChartOverlays& overlays = {});
+// Draws the chart of content for a picture of width x height pixels of that
+// screen (of the 96 dpi one for SVG and PDF) and writes it whole to path, or
+// nothing at all. Needs a QGuiApplication (fonts).
+bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi,
+                 const ChartContent& content, std::string& error);

@@ -14,9 +14,7 @@ struct ChartRequest {
     int width = 0;   // the picture in screen pixels
     int height = 0;
     int dpi = kExportDpi;  // of the screen the PNG's pixels belong to
-    std::string ratio;   // the texts as given; the chart normalises its copies
-    std::string quality;
-    ChartOverlays overlays;  // none: the window's chart
+    ChartContent content;  // the curves swept for every output; no additions: the window's chart
 };
 
 // The module's one entry: draws and writes the chart, or sets error to a

@@ -25,10 +25,8 @@ try {
     // An SVG names the painter's first font on every element, text or not: the
     // generic desktop theme's, which the minimal platform, having no theme, lacks.
     QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
-    std::string ratio = request.ratio;
-    std::string quality = request.quality;
-    return ExportChart(request.path, request.format, request.width, request.height, request.dpi, ratio, quality,
-                       error, request.overlays);
+    return ExportChart(request.path, request.format, request.width, request.height, request.dpi, request.content,
+                       error);
 } catch (const std::bad_alloc&) {
     // Qt itself ran out (its font database, the application object).
     error = "not enough memory for Qt and its fonts";

@@ -9,6 +9,8 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include "platform/files/PathParts.h"
+
 namespace {
 
 // The folder the program file is in, its links followed; empty, with the
@@ -34,8 +36,7 @@ std::string ProgramFolder(std::string& reason)
         }
         program = path;
     }
-    const std::size_t slash = program.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : program.substr(0, slash);
+    return platform::FolderOf(program);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/Tank.h"
+
 ComponentAnswers ResolveComponents(const ComponentValues& v, bool ratioGiven, bool qualityGiven)
 {
     ComponentAnswers answers;
@@ -53,8 +55,9 @@ ComponentAnswers ResolveComponents(const ComponentValues& v, bool ratioGiven, bo
             return fail("--lm and --lr give a ratio Lm/Lr beyond the range of a double");
     }
     if (load) {
-        // The first harmonic of a rectified square wave sees 8/π² of the load, times N².
-        const Wide rac = v.rac ? static_cast<Wide>(*v.rac) : 8 * static_cast<Wide>(*v.n) * *v.n * *v.rload / (pi * pi);
+        const double rac = v.rac ? *v.rac : AcResistance(*v.n, *v.rload);
+        if (!std::isnormal(rac))
+            return fail("--n and --rload give a load Rac beyond the range of a double");
         answers.quality = static_cast<double>(std::sqrt(static_cast<Wide>(*v.lr) / *v.cr) / rac);
         if (!std::isnormal(*answers.quality))
             return fail("the components give a quality factor beyond the range of a double");

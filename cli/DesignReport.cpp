@@ -67,8 +67,7 @@ CurveDesign DesignCurve(const std::string& ratioText, const std::string& quality
     return curve;
 }
 
-std::string DesignInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q,
-                             const std::vector<double>& gains, const std::optional<double>& frHz)
+std::string DesignInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q)
 {
     switch (DesignInputFaultOf(k, Q)) {
     case DesignInputFault::Ratio:
@@ -80,9 +79,21 @@ std::string DesignInputError(const std::string& ratioText, const std::string& qu
     case DesignInputFault::None:
         break;
     }
-    const std::string beyond = AnswerBeyondRange(DesignCurve(ratioText, qualityText, k, Q, {}, gains), frHz);
+    return {};
+}
+
+std::string DesignAnswerError(const CurveDesign& curve, const std::optional<double>& frHz)
+{
+    const std::string beyond = AnswerBeyondRange(curve, frHz);
     if (beyond.empty())
         return {};
+    return BeyondDoubleError(curve.ratioText, curve.qualityText, beyond, "design answers");
+}
+
+std::string BeyondDoubleError(const std::string& ratioText, const std::string& qualityText,
+                              const std::string& beyond, const std::string& answers)
+{
     return "for the ratio \"" + ratioText + "\" and the quality \"" + qualityText + "\", " + beyond
-        + " lies beyond the range of a double (about 2.2e-308 to 1.8e308); design answers need every answer within it";
+        + " lies beyond the range of a double (about 2.2e-308 to 1.8e308); " + answers
+        + " need every answer within it";
 }

@@ -49,7 +49,14 @@ CurveDesign DesignCurve(const std::string& ratioText, const std::string& quality
                         const ResponseSweep& sweep, const std::vector<double>& gains);
 
 // Why one curve's design answers cannot be given, as one line, or empty: a
-// ratio or quality no real tank has, or an answer (a frequency in hertz too)
-// beyond the range of a double. Every other input is answered.
-std::string DesignInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q,
-                             const std::vector<double>& gains, const std::optional<double>& frHz);
+// ratio or quality no real tank has. Every other input is answered...
+std::string DesignInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q);
+
+// ... unless an answer (a frequency in hertz too) lies beyond the range of a
+// double: the line that says which, or empty.
+std::string DesignAnswerError(const CurveDesign& curve, const std::optional<double>& frHz);
+
+// "for the ratio "5" and the quality "0.4", <beyond> lies beyond the range of
+// a double (...); <answers> need every answer within it".
+std::string BeyondDoubleError(const std::string& ratioText, const std::string& qualityText,
+                              const std::string& beyond, const std::string& answers);

@@ -9,7 +9,7 @@
 // them (over Vin/2, or Vin for a full bridge, and Z0), and in volts and amperes where the circuit is known.
 
 struct CircuitScale {
-    double baseVolts;               // Vin/2 for a half bridge, Vin for a full one
+    double baseVolts;               // BaseVoltage of the supply and the bridge
     double z0;                      // sqrt(Lr/Cr), ohm
     std::optional<double> turns;    // n, for the output voltage itself; none with --rac
 };
@@ -17,3 +17,8 @@ struct CircuitScale {
 // point is ExactGainAt(g, k, Q), none where no orbit was found.
 std::string ExactPointText(double g, const std::optional<double>& frHz, double k, double Q,
                            const std::optional<ExactPoint>& point, const std::optional<CircuitScale>& scale);
+
+// The first of those answers (and of g in hertz) that a double cannot hold, by name, or empty: such
+// a point is refused rather than printed as inf or 0.
+std::string ExactPointBeyondRange(double g, const std::optional<double>& frHz, const ExactPoint& point,
+                                  const std::optional<CircuitScale>& scale);

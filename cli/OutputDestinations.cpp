@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/PathParts.h"
+
 namespace {
 
 // Where an output ends up: a file by its device and inode, a new file by its
@@ -34,10 +36,8 @@ Destination Find(const std::string& option, const std::string& path)
         d.file = {st.st_dev, st.st_ino};
         return d;
     }
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    d.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (::stat(folder.c_str(), &st) == 0)
+    d.name = platform::NameIn(path);
+    if (::stat(platform::FolderOf(path).c_str(), &st) == 0)
         d.folder = {st.st_dev, st.st_ino};
     return d;
 }

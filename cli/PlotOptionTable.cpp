@@ -72,23 +72,24 @@ const PlotOptionRow kRows[] = {
      "peak and gain crossings in every output",
      [](PlotOptions& o, const Argument&) { o.exact = true; }},
     {"--at", nullptr, OptionValue::SiValue, "G", 1, kPointOutput, 0,
-     "the exact answers at one operating point: g, or a\n"
-     "frequency in Hz where Fr is known (--fr, or --lr --cr)",
-     [](PlotOptions& o, const Argument& a) { o.at = a.number; }},
+     "the exact answers at one operating point: g from 0.1 to 30,\n"
+     "or a frequency in Hz where Fr is known (--fr, or --lr --cr)",
+     [](PlotOptions& o, const Argument& a) { o.at = a.number; }, "--fr"},
     {"--vin", nullptr, OptionValue::SiValue, "V", 1, 0, kPointOutput | kNetlistOutput,
      "the bridge's supply, for --at in amperes and volts too;\n"
      "needs --lr --cr and --n --rload (or --rac)",
      [](PlotOptions& o, const Argument& a) { o.vin = a.number; }},
-    {"--bridge", nullptr, OptionValue::Text, "half|full", 1, 0, kPointOutput | kNetlistOutput,
+    {"--bridge", nullptr, OptionValue::Bridge, "half|full", 1, 0, kPointOutput | kNetlistOutput,
      "half (default): the tank sees +-Vin/2; full: +-Vin",
-     [](PlotOptions& o, const Argument& a) { o.bridge = a.text; }},
+     [](PlotOptions& o, const Argument& a) { o.bridge = a.bridge; }},
     {"--netlist", nullptr, OptionValue::File, "FILE", 1, kNetlistOutput, 0,
      "write the tank at the --at point as an ngspice netlist,\n"
-     "started on the exact orbit; '-' is standard output",
+     "started on the exact orbit, to a file (--at's answers\n"
+     "take standard output)",
      [](PlotOptions& o, const Argument& a) { o.netlistPath = a.text; }},
     {"--fr", nullptr, OptionValue::SiValue, "FREQ", 1, 0, kChartOutput | kAnswers,
-     "the resonant frequency Fr in Hz, for answers in hertz and\n"
-     "a chart's frequency scale in hertz",
+     "the resonant frequency Fr in Hz, for answers in hertz,\n"
+     "a chart's frequency scale in hertz and --at in hertz",
      [](PlotOptions& o, const Argument& a) { o.components.fr = a.number; }},
     {"--lr", nullptr, OptionValue::SiValue, "L", 1, 0, 0,
      "the resonant inductance; with --cr gives Fr",

@@ -19,10 +19,12 @@ enum class OptionValue {
     SiValue,    // a positive number with an optional SI prefix (SiValue.h)
     Size,       // WxH in pixels
     Dpi,        // a whole number of dots per inch
+    Bridge,     // half or full
 };
 
 // The outputs: each is asked for by one option, and an option that serves
-// some of them changes nothing without them (the user is told so).
+// some of them changes nothing without them (the user is told so). Without
+// any, the summary is written.
 enum PlotOutput : unsigned {
     kChartOutput = 1,
     kDesignOutput = 2,
@@ -40,6 +42,7 @@ struct OptionArgument {
     int whole = 0;        // Dpi
     int width = 0;        // Size
     int height = 0;
+    Bridge bridge = Bridge::Half;
 };
 
 struct PlotOptionRow {
@@ -53,6 +56,8 @@ struct PlotOptionRow {
     unsigned usedBy;        // the PlotOutputs it serves; 0 when every run uses it
     const char* help;       // --help's text, '\n' between its lines
     void (*store)(PlotOptions& options, const OptionArgument& argument);
+    const char* reads = nullptr;  // an option this one's value is read by ("--fr" for --at in hertz):
+                                  // used whenever this one is given
 };
 
 // A family is at most this many curves, a command at most this many gains:

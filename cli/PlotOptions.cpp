@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "cli/ChartFormat.h"
 #include "cli/OutputDestinations.h"
@@ -64,9 +65,14 @@ std::string ReadValue(const PlotOptionRow& row, const std::string& arg, OptionAr
     switch (row.value) {
     case OptionValue::None:
     case OptionValue::Text:
-    case OptionValue::File:
         return {};
+    case OptionValue::File:
+        if (!text.empty())
+            return {};
+        return "an empty file name for " + arg;
     case OptionValue::ChartFile:
+        if (text.empty())
+            return "an empty file name for " + arg;
         if (ChartFormatFromPath(text))
             return {};
         return "unknown chart format of " + text + " (use .png, .svg or .pdf)";
@@ -91,6 +97,12 @@ std::string ReadValue(const PlotOptionRow& row, const std::string& arg, OptionAr
             return {};
         return "bad dpi " + text + " (a whole number from " + std::to_string(kMinDpi) + " to "
             + std::to_string(kMaxDpi) + ")";
+    case OptionValue::Bridge:
+        if (text == "half" || text == "full") {
+            a.bridge = text == "full" ? Bridge::Full : Bridge::Half;
+            return {};
+        }
+        return "bad bridge " + text + " (half or full)";
     }
     return {};
 }
@@ -113,17 +125,31 @@ std::string OutputNames(unsigned outputs)
     return text;
 }
 
-// Options given for outputs none of which was asked for: harmless, but the
-// user meant something by them.
-std::string UnusedNote(std::span<const int> given)
+// The outputs the given options ask for; the summary when none.
+unsigned AskedOutputs(std::span<const int> given)
 {
     const std::span<const PlotOptionRow> rows = PlotOptionRows();
     unsigned outputs = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         outputs |= given[i] > 0 ? rows[i].output : 0u;
+    return outputs ? outputs : unsigned{kSummaryOutput};
+}
+
+// Options given for outputs none of which was asked for: harmless, but the
+// user meant something by them.
+std::string UnusedNote(std::span<const int> given, unsigned outputs)
+{
+    const std::span<const PlotOptionRow> rows = PlotOptionRows();
+    const auto readByAnother = [&](const PlotOptionRow& row) {
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            if (given[j] > 0 && rows[j].reads && std::string_view(rows[j].reads) == row.name)
+                return true;
+        }
+        return false;
+    };
     std::string unused;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (given[i] > 0 && rows[i].usedBy != 0 && (rows[i].usedBy & outputs) == 0)
+        if (given[i] > 0 && rows[i].usedBy != 0 && (rows[i].usedBy & outputs) == 0 && !readByAnother(rows[i]))
             unused += (unused.empty() ? "" : ", ") + std::string(rows[i].name) + " (for " + OutputNames(rows[i].usedBy)
                 + ")";
     }
@@ -134,10 +160,11 @@ std::string UnusedNote(std::span<const int> given)
 std::string ExactPointError(const PlotOptions& o)
 {
     const ComponentValues& c = o.components;
-    if (o.bridge != "half" && o.bridge != "full")
-        return "bad bridge " + o.bridge + " (half or full)";
     if (o.netlistPath && !o.at)
         return "--netlist needs --at";
+    // The point's answers are the standard output of any run with --at.
+    if (o.netlistPath && *o.netlistPath == "-")
+        return "--netlist writes a file: standard output takes --at's answers";
     if (o.netlistPath && (!o.moreRatios.empty() || !o.moreQualities.empty()))
         return "--netlist takes one curve, not a family";
     if (o.vin && !(c.lr && c.cr && (c.rac || (c.n && c.rload))))
@@ -190,7 +217,8 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
     if (!result.error.empty() || options.help || options.version)
         return result;
     result.error = SharedDestinationError(places);
-    result.note = UnusedNote(given);
+    result.outputs = AskedOutputs(given);
+    result.note = UnusedNote(given, result.outputs);
     return result;
 }
 

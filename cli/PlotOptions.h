@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ComponentInputs.h"
+#include "model/Tank.h"
 #include "params/ParameterDefaults.h"
 
 struct PlotOptions {
@@ -27,7 +28,7 @@ struct PlotOptions {
     std::optional<double> at;  // one operating point: g, or Hz where the resonant frequency is known
     std::optional<std::string> netlistPath;  // the tank at that point for ngspice
     std::optional<double> vin;  // V, the bridge's supply: answers at the point in amperes and volts
-    std::string bridge = "half";  // "half" or "full": the tank sees ±Vin/2 or ±Vin
+    Bridge bridge = Bridge::Half;  // the tank sees ±Vin/2 or, on a full bridge, ±Vin
     int chartWidth = 1000;   // the picture in pixels
     int chartHeight = 500;
     int dpi = 96;  // of the screen the picture's pixels belong to
@@ -38,6 +39,7 @@ struct PlotOptions {
 
 struct PlotOptionsResult {
     PlotOptions options;
+    unsigned outputs = 0;  // the PlotOutputs asked for (PlotOptionTable.h); the summary when none was
     std::string error;  // empty when the command line was understood
     std::string note;   // options that no output asked for uses; empty when none
 };

@@ -1,29 +1,31 @@
-#include <cmath>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <new>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/AmplitudeScale.h"
 #include "chart/ChartOverlays.h"
-#include "model/ExactGain.h"
-#include "model/ExactNetlist.h"
-#include "model/ResponseModel.h"
-#include "cli/ChartExport.h"
+#include "cli/ChartFormat.h"
+#include "cli/ChartModule.h"
 #include "cli/ChartModuleLoader.h"
 #include "cli/DesignJson.h"
 #include "cli/DesignTable.h"
-#include "model/ExactDesign.h"
+#include "cli/DesignReport.h"
 #include "cli/ExactPointText.h"
 #include "cli/FamilyCsv.h"
 #include "cli/MemoryHeadroom.h"
+#include "cli/PlotAnswers.h"
+#include "cli/PlotOptionTable.h"
 #include "cli/PlotOptions.h"
-#include "cli/ParameterFileInput.h"
 #include "cli/PlotOutputs.h"
-#include "params/ParameterToNumber.h"
+#include "cli/PlotRequest.h"
+#include "model/ExactGain.h"
+#include "model/ExactNetlist.h"
+#include "model/ResponseModel.h"
+#include "model/Tank.h"
 #include "platform/text/NumberFormat.h"
 
 namespace {
@@ -36,29 +38,161 @@ int Fail(int status, const std::string& message)
     return status;
 }
 
-// Why the exact model cannot answer for this curve, as one line, or empty.
-std::string ExactInputError(const std::string& ratioText, const std::string& qualityText, double k, double Q)
+// One run: what was asked, what was answered, and what Qt needs of the command line.
+struct PlotRun {
+    const PlotRequest& request;
+    const PlotAnswers& answers;
+    int& argc;
+    char** argv;
+};
+
+// A curve's chart: the sweeps the run made for every output.
+ChartContent ChartOf(const PlotRun& run)
 {
-    if (!(k > 0 && std::isfinite(k)))
-        return "the ratio \"" + ratioText + "\" is " + platform::FormatExact(k)
-            + "; the exact gain needs a positive finite Lm/Lr";
-    if (Q == 0)
-        return "the quality \"" + qualityText + "\" is 0 (no load): the exact model has no steady state without a load";
-    if (!std::isfinite(Q))
-        return "the quality \"" + qualityText + "\" is " + platform::FormatExact(Q)
-            + "; the exact gain needs a finite quality factor";
-    return {};
+    const PlotRequest& request = run.request;
+    ChartContent content{{}, request.gains, request.chart->zvs, request.frHz, request.exact};
+    for (std::size_t i = 0; i < request.curves.size(); ++i) {
+        const PlotCurve& curve = request.curves[i];
+        const CurveAnswers& a = run.answers.curves[i];
+        content.curves.push_back({curve.k, curve.Q, curve.name, a.sweep,
+                                  a.exact ? std::optional(a.exact->curve) : std::nullopt});
+    }
+    return content;
 }
 
-// The circuit behind --vin: the components ResolveComponents accepted, the supply and the bridge.
-TankComponents CircuitOf(const PlotOptions& options, double k)
+bool WriteChart(const PlotRun& run, std::string& error)
 {
-    const ComponentValues& c = options.components;
-    const double lr = *c.lr;
-    // With --rac the turns are unknown: a 1:1 transformer into the load the tank sees.
-    const double n = c.n ? *c.n : 1;
-    const double rload = c.rload ? *c.rload : *c.rac * std::numbers::pi * std::numbers::pi / 8;
-    return {*options.vin, options.bridge == "full", lr, *c.cr, k * lr, n, rload};
+    const ChartOutput& chart = *run.request.chart;
+    // Only the PNG holds its pixels: 4 bytes each.
+    const std::size_t pixels = chart.format == ChartFormat::Png
+        ? static_cast<std::size_t>(chart.width) * static_cast<std::size_t>(chart.height) * 4
+        : 0;
+    if (!HasRoomForChart(pixels)) {
+        error = NoRoomForChartMessage(pixels, chart.width, chart.height);
+        return false;
+    }
+    const ChartModuleEntry exportChart = LoadChartModule(error);
+    if (!exportChart)
+        return false;
+    const ChartRequest request{chart.path, chart.format, chart.width, chart.height, chart.dpi, ChartOf(run)};
+    return exportChart(run.argc, run.argv, request, error);
+}
+
+bool WritePoints(const PlotRun& run, std::string& error)
+{
+    const PlotRequest& request = run.request;
+    std::string text;
+    for (std::size_t i = 0; i < request.curves.size(); ++i)
+        text += ExactPointText(*request.atG, request.frHz, request.curves[i].k, request.curves[i].Q,
+                               run.answers.curves[i].point, run.answers.scale);
+    return WriteOutput("-", text, error);
+}
+
+// The tank of the first curve, at --at: the circuit's own, or the normalised one on the bridge asked for.
+TankComponents NetlistTank(const PlotRequest& request)
+{
+    const PlotCurve& curve = request.curves.front();
+    const bool full = request.bridge == Bridge::Full;
+    if (const std::optional<PlotCircuit>& c = request.circuit)
+        return {c->vin, full, c->lr, c->cr, curve.k * c->lr, c->turns.value_or(1), c->rload};
+    TankComponents tank = NormalisedTank(curve.k, curve.Q);
+    if (full) {
+        // The same normalised answers on a full bridge's ±1 V.
+        tank.vin /= 2;
+        tank.fullBridge = true;
+    }
+    return tank;
+}
+
+bool WriteNetlist(const PlotRun& run, std::string& error)
+{
+    const std::optional<ExactPoint>& point = run.answers.curves.front().point;
+    if (!point) {
+        error = "no netlist: no orbit found at g " + platform::FormatExact(*run.request.atG);
+        return false;
+    }
+    return WriteOutput(*run.request.netlistPath, ExactNetlist(NetlistTank(run.request), *point), error);
+}
+
+bool WriteCsv(const PlotRun& run, std::string& error)
+{
+    std::vector<ResponseSweep> sweeps;
+    std::vector<std::string> names;
+    std::vector<ExactCurve> exactCurves;
+    for (std::size_t i = 0; i < run.request.curves.size(); ++i) {
+        const CurveAnswers& a = run.answers.curves[i];
+        sweeps.push_back(a.sweep);
+        names.push_back(run.request.curves.size() == 1 ? "h" : run.request.curves[i].name);
+        if (a.exact)
+            exactCurves.push_back(a.exact->curve);
+    }
+    return WriteOutput(*run.request.csvPath, FamilyCsv(sweeps, names, exactCurves), error);
+}
+
+bool WriteSummary(const PlotRun& run, std::string& error)
+{
+    std::string summary;
+    for (std::size_t i = 0; i < run.request.curves.size(); ++i)
+        summary += SweepSummary(run.request.curves[i].k, run.request.curves[i].Q, run.answers.curves[i].sweep);
+    return WriteOutput("-", summary, error);
+}
+
+DesignReport ReportOf(const PlotRun& run)
+{
+    DesignReport report{run.request.frHz, {}};
+    for (const CurveAnswers& a : run.answers.curves) {
+        report.curves.push_back(*a.design);
+        report.curves.back().exact = a.exact;
+    }
+    return report;
+}
+
+bool WriteDesign(const PlotRun& run, std::string& error)
+{
+    return WriteOutput("-", DesignTable(ReportOf(run)), error);
+}
+
+bool WriteJson(const PlotRun& run, std::string& error)
+{
+    return WriteOutput(*run.request.jsonPath, DesignJson(ReportOf(run)), error);
+}
+
+// Every output, in the order they are written, with what it needs computed.
+struct OutputStep {
+    PlotOutput output;
+    unsigned needs;
+    bool (*write)(const PlotRun& run, std::string& error);
+};
+
+constexpr OutputStep kSteps[] = {
+    {kChartOutput, kNeedsSweeps | kNeedsExactCurves, WriteChart},
+    {kPointOutput, kNeedsPoints, WritePoints},
+    {kNetlistOutput, kNeedsPoints, WriteNetlist},
+    {kCsvOutput, kNeedsSweeps | kNeedsExactCurves, WriteCsv},
+    {kSummaryOutput, kNeedsSweeps, WriteSummary},
+    {kDesignOutput, kNeedsSweeps | kNeedsDesigns | kNeedsExactCurves, WriteDesign},
+    {kJsonOutput, kNeedsSweeps | kNeedsDesigns | kNeedsExactCurves, WriteJson},
+};
+
+unsigned NeedsOf(const PlotRequest& request)
+{
+    unsigned needs = 0;
+    for (const OutputStep& step : kSteps)
+        needs |= request.Wants(step.output) ? step.needs : 0u;
+    return request.exact ? needs : needs & ~unsigned{kNeedsExactCurves};
+}
+
+// A gain line the chart's scale cannot reach.
+std::string ChartInputError(const PlotRequest& request)
+{
+    if (!request.chart)
+        return {};
+    for (const double G : request.gains) {
+        std::string error = ChartGainError(G);
+        if (!error.empty())
+            return error;
+    }
+    return {};
 }
 
 int Run(int argc, char** argv)
@@ -66,177 +200,34 @@ int Run(int argc, char** argv)
     const PlotOptionsResult parsed = ParsePlotOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
         return Fail(kUsageError, parsed.error + " (try --help)");
-    PlotOptions options = parsed.options;
     std::string error;
-    if (options.help || options.version) {
-        if (!WriteOutput("-", options.help ? PlotUsage() : PlotVersion(), error))
+    if (parsed.options.help || parsed.options.version) {
+        if (!WriteOutput("-", parsed.options.help ? PlotUsage() : PlotVersion(), error))
             return Fail(kFileError, error);
         return kOk;
     }
-    const ComponentAnswers components = ResolveComponents(
-        options.components, options.ratioGiven || options.paramsPath.has_value(),
-        options.qualityGiven || options.paramsPath.has_value());
-    if (!components.error.empty())
-        return Fail(kUsageError, components.error + " (try --help)");
-    // A component's number becomes the text, exactly: %.17g reads back as the same double.
-    if (components.ratio)
-        options.ratio = platform::FormatExact(*components.ratio);
-    if (components.quality)
-        options.quality = platform::FormatExact(*components.quality);
+    const PlotRequestResult resolved = ResolvePlotRequest(parsed.options, parsed.outputs);
+    if (!resolved.error.empty())
+        return Fail(resolved.fileError ? kFileError : kUsageError, resolved.error);
+    const PlotRequest& request = resolved.request;
 
-    if (options.paramsPath) {
-        if (!ReadParameterTexts(*options.paramsPath, options.ratio, options.quality, error))
-            return Fail(kFileError, error);
-    }
-
-    // One curve, or a family over the ratio or the quality, in the order given.
-    ChartOverlays overlays{ChartFamily::None, {}, options.gains, options.zvs, components.frHz, options.exact};
-    std::vector<std::pair<std::string, std::string>> members{{options.ratio, options.quality}};
-    if (!options.moreRatios.empty()) {
-        overlays.family = ChartFamily::Ratio;
-        overlays.moreTexts = options.moreRatios;
-        for (const std::string& ratio : options.moreRatios)
-            members.push_back({ratio, options.quality});
-    } else if (!options.moreQualities.empty()) {
-        overlays.family = ChartFamily::Quality;
-        overlays.moreTexts = options.moreQualities;
-        for (const std::string& quality : options.moreQualities)
-            members.push_back({options.ratio, quality});
-    }
-    std::vector<std::pair<double, double>> numbers;
-    for (const auto& [ratio, quality] : members)
-        numbers.push_back({ParameterTextNumber(ratio), ParameterTextNumber(quality)});
-
-    const bool answers = options.design || options.jsonPath;
-    if (answers) {
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const std::string inputError = DesignInputError(members[i].first, members[i].second, numbers[i].first,
-                                                            numbers[i].second, options.gains, components.frHz);
-            if (!inputError.empty())
-                return Fail(kUsageError, inputError);
-        }
-    }
-    const bool exact = options.exact || options.at;
-    if (exact) {
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const std::string inputError =
-                ExactInputError(members[i].first, members[i].second, numbers[i].first, numbers[i].second);
-            if (!inputError.empty())
-                return Fail(kUsageError, inputError);
-        }
-    }
-    // --at is a frequency where the resonant frequency is known, else g.
-    const double atG = options.at ? (components.frHz ? *options.at / *components.frHz : *options.at) : 0;
-    if (options.at && !(atG > 0 && std::isfinite(atG)))
-        return Fail(kUsageError, "--at " + platform::FormatExact(*options.at) + " gives no finite positive g");
+    const unsigned needs = NeedsOf(request);
+    error = PlotInputError(request, needs);
+    if (error.empty())
+        error = ChartInputError(request);
+    if (!error.empty())
+        return Fail(kUsageError, error);
+    const PlotAnswers answers = AnswerPlot(request, needs);
+    error = PlotAnswerError(request, answers);
+    if (!error.empty())
+        return Fail(kUsageError, error);
     // Every usage error is behind us: what was given for nothing can be said.
     if (!parsed.note.empty())
         std::fprintf(stderr, "rezonix-plot: %s\n", parsed.note.c_str());
 
-    if (options.chartPath) {
-        for (const double G : options.gains) {
-            const std::string gainError = ChartGainError(G);
-            if (!gainError.empty())
-                return Fail(kUsageError, gainError);
-        }
-    }
-
-    if (options.chartPath) {
-        const ChartFormat format = *ChartFormatFromPath(*options.chartPath);
-        // Only the PNG holds its pixels: 4 bytes each.
-        const std::size_t pixels = format == ChartFormat::Png
-            ? static_cast<std::size_t>(options.chartWidth) * static_cast<std::size_t>(options.chartHeight) * 4
-            : 0;
-        if (!HasRoomForChart(pixels))
-            return Fail(kFileError, NoRoomForChartMessage(pixels, options.chartWidth, options.chartHeight));
-        const ChartModuleEntry exportChart = LoadChartModule(error);
-        if (!exportChart)
-            return Fail(kFileError, error);
-        const ChartRequest request{*options.chartPath, format,
-                                   options.chartWidth, options.chartHeight, options.dpi, options.ratio,
-                                   options.quality, overlays};
-        if (!exportChart(argc, argv, request, error))
-            return Fail(kFileError, error);
-        if (!options.csvPath && !options.summary && !answers && !options.at)
-            return kOk;
-    }
-
-    if (options.at) {
-        std::string text;
-        std::optional<ExactPoint> first;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const auto [k, Q] = numbers[i];
-            const std::optional<ExactPoint> point = ExactGainAt(atG, k, std::fabs(Q));
-            std::optional<CircuitScale> scale;
-            if (options.vin) {
-                const TankComponents tank = CircuitOf(options, k);
-                scale = CircuitScale{tank.fullBridge ? tank.vin : tank.vin / 2, std::sqrt(tank.lr / tank.cr),
-                                     options.components.n};
-            }
-            text += ExactPointText(atG, components.frHz, k, std::fabs(Q), point, scale);
-            if (i == 0)
-                first = point;
-        }
-        if (!WriteOutput("-", text, error))
-            return Fail(kFileError, error);
-        if (options.netlistPath) {
-            const auto [k, Q] = numbers.front();
-            if (!first)
-                return Fail(kFileError, "no netlist: no orbit found at g " + platform::FormatExact(atG));
-            TankComponents tank = options.vin ? CircuitOf(options, k) : NormalisedTank(k, std::fabs(Q));
-            if (!options.vin && options.bridge == "full") {
-                // The same normalised answers on a full bridge's ±1 V.
-                tank.vin /= 2;
-                tank.fullBridge = true;
-            }
-            if (!WriteOutput(*options.netlistPath, ExactNetlist(tank, *first), error))
-                return Fail(kFileError, error);
-        }
-        if (!options.csvPath && !options.summary && !answers)
-            return kOk;
-    }
-
-    std::vector<ResponseSweep> sweeps;
-    std::vector<std::string> names;
-    for (const auto& [k, Q] : numbers) {
-        sweeps.push_back(SweepResponse(k, Q));
-        names.push_back(members.size() == 1 ? "h" : CurveName(overlays.family, k, Q));
-    }
-    // Each curve's exact sweep, once, for every output that shows it.
-    std::vector<ExactDesign> exactDesigns;
-    if (options.exact && (options.csvPath || answers)) {
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            const auto [k, Q] = numbers[i];
-            std::vector<GainCrossings> fha;
-            for (const double G : options.gains)
-                fha.push_back(CrossingsOf(k, std::fabs(Q), G));
-            exactDesigns.push_back(ExactDesignOf(k, std::fabs(Q), answers ? options.gains : std::vector<double>{}, fha));
-        }
-    }
-    if (options.csvPath) {
-        std::vector<ExactCurve> exactCurves;
-        for (const ExactDesign& design : exactDesigns)
-            exactCurves.push_back(design.curve);
-        if (!WriteOutput(*options.csvPath, FamilyCsv(sweeps, names, exactCurves), error))
-            return Fail(kFileError, error);
-    }
-    if (options.summary || (!options.csvPath && !options.chartPath && !answers && !options.at)) {
-        std::string summary;
-        for (std::size_t i = 0; i < members.size(); ++i)
-            summary += SweepSummary(numbers[i].first, numbers[i].second, sweeps[i]);
-        if (!WriteOutput("-", summary, error))
-            return Fail(kFileError, error);
-    }
-    if (answers) {
-        DesignReport report{components.frHz, {}};
-        for (std::size_t i = 0; i < members.size(); ++i)
-            report.curves.push_back(DesignCurve(members[i].first, members[i].second, numbers[i].first,
-                                                numbers[i].second, sweeps[i], options.gains));
-        for (std::size_t i = 0; i < exactDesigns.size(); ++i)
-            report.curves[i].exact = std::move(exactDesigns[i]);
-        if (options.design && !WriteOutput("-", DesignTable(report), error))
-            return Fail(kFileError, error);
-        if (options.jsonPath && !WriteOutput(*options.jsonPath, DesignJson(report), error))
+    const PlotRun run{request, answers, argc, argv};
+    for (const OutputStep& step : kSteps) {
+        if (request.Wants(step.output) && !step.write(run, error))
             return Fail(kFileError, error);
     }
     return kOk;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <numbers>
 
 // The few rules that turn a real tank into the model's normalised one, each written once.
@@ -23,4 +24,11 @@ inline double AcResistance(double n, double rload)
 inline double LoadOfAcResistance(double rac)
 {
     return rac * std::numbers::pi * std::numbers::pi / 8;
+}
+
+// The quality factor of a typed one: its sign changes no answer (the gain has Q² in it), so every
+// output takes its absolute value, here.
+inline double TankQuality(double typed)
+{
+    return std::fabs(typed);
 }

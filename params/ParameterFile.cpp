@@ -10,6 +10,7 @@
 #include "params/ArchiveStringWriter.h"
 #include "params/ParameterFileLoad.h"
 #include "platform/files/FileNameBytes.h"
+#include "platform/files/PathParts.h"
 #include "platform/files/WholeFileWriter.h"
 
 namespace {
@@ -36,8 +37,7 @@ bool PlantedLink(const std::string& path, const struct stat& link)
 {
     if (link.st_uid == ::geteuid())
         return false;
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = platform::FolderOf(path);
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
         return true;

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/PathParts.h"
+
 namespace platform {
 
 namespace {
@@ -41,8 +43,7 @@ class Folder {
 public:
     explicit Folder(const std::string& path)
     {
-        const std::size_t slash = path.rfind('/');
-        m_path = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        m_path = FolderOf(path);
         m_fd = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd < 0 && errno == EACCES) {
             m_fd = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -83,12 +84,6 @@ private:
     int m_error = 0;
     bool m_bSyncable = true;
 };
-
-std::string NameIn(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // .rezonix-XXXXXX, six random letters or digits: short, so that a file whose
 // own name is as long as a name may be still gets a temporary one beside it.

@@ -23,12 +23,13 @@ constexpr Size kPicture{2646, 1324};  // 1000 x 500 pixels of that screen
 constexpr int kX3 = 1477;             // g = 3, where the plot ends
 constexpr int kTextHeight = RecordingSurface::kTextHeight;
 
-std::vector<Op> Draw(const ChartOverlays& overlays, std::string ratio = "5", std::string quality = "0.4")
+std::vector<Op> Draw(const ChartOverlays& overlays, std::string ratio = "5", std::string quality = "0.4",
+                     Size picture = kPicture)
 {
     RecordingSurface dc(kScreen);
     dc.SetMapMode(MM_ISOTROPIC);
     std::string label;
-    DrawChart(dc, kPicture, ratio, quality, label, overlays);
+    DrawChart(dc, picture, ratio, quality, label, overlays);
     return dc.ops;
 }
 
@@ -164,12 +165,58 @@ TEST(DesignLayout, PeakAboveTheScaleIsSaidToBe)
     ChartOverlays overlays;
     overlays.family = ChartFamily::Quality;
     overlays.moreTexts = {"0.5"};
-    const std::vector<Op> ops = Draw(overlays, "1e-6", "0.2");
+    // Wide enough for the recording's wide letters to keep each legend text on one line.
+    const std::vector<Op> ops = Draw(overlays, "1e-6", "0.2", Size{kPicture.cx + 200, kPicture.cy});
     EXPECT_LE(ScaleTop(ops), 2 * 612);
     const std::vector<Op> legend = TextsStartingWith(ops, "Q = ");
     ASSERT_EQ(legend.size(), 2u);
     EXPECT_EQ(legend[0].text, "Q = 0.2: peak 5e+06 at 1.000Fr, above the scale");
     EXPECT_EQ(legend[1].text, "Q = 0.5: peak 2e+06 at 1.000Fr, above the scale");
+}
+
+}  // namespace
+
+namespace {
+
+// Every legend text stays inside the picture: a row too long for the room
+// right of the plot goes on in further lines, each inside, in order.
+TEST(DesignLayout, LegendStaysInsideThePicture)
+{
+    constexpr int kPictureRight = kPicture.cx - 100;  // the origin is 10 mm from the left edge
+    const struct {
+        const char* ratio;
+        const char* quality;
+        bool exact;
+        std::vector<std::string> moreQualities;
+    } cases[] = {
+        {"0.2", "0.001", true, {}},  // peaks far above the scale, said at length
+        {"1e-6", "0.2", false, {"0.5"}},
+        {"5", "0.4", true, {"0.6", "0.8"}},
+    };
+    for (const auto& c : cases) {
+        ChartOverlays overlays;
+        overlays.exact = c.exact;
+        overlays.family = c.moreQualities.empty() ? ChartFamily::None : ChartFamily::Quality;
+        overlays.moreTexts = c.moreQualities;
+        const std::vector<Op> ops = Draw(overlays, c.ratio, c.quality);
+        const std::vector<Op> legend = TextsStartingWith(ops, "");
+        int lines = 0;
+        for (const Op& op : legend) {
+            if (op.rect.left <= kX3 || op.rect.top < 0)
+                continue;  // the scales' labels
+            ++lines;
+            EXPECT_LE(op.rect.right, kPictureRight) << c.ratio << ", " << c.quality << ": " << op.text;
+        }
+        EXPECT_GT(lines, 0) << c.ratio << ", " << c.quality;
+    }
+    // The long one, whole across its lines, in order.
+    ChartOverlays overlays;
+    overlays.exact = true;
+    std::string said;
+    for (const Op& op : TextsStartingWith(Draw(overlays, "0.2", "0.001"), ""))
+        if (op.rect.left > kX3 && op.rect.top >= 0)
+            said += (said.empty() ? "" : " ") + op.text;
+    EXPECT_EQ(said.substr(0, 60), "Lm/Lr = 0.2, Q = 0.001, FHA: peak 5.48e+03 at 0.913Fr, above");
 }
 
 }  // namespace

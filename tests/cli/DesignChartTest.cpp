@@ -363,3 +363,21 @@ TEST(DesignChart, OneCurveFilesKeepTheirBytes)
 }
 
 }  // namespace
+
+namespace {
+
+// The sign of the quality changes no answer: the chart of -0.4 is the chart of 0.4, its exact
+// curve included, where the overlay once found no steady state at a negative Q.
+TEST(DesignChart, NegativeQualityDrawsTheSameExactCurve)
+{
+    QTemporaryDir dir;
+    const QString negative = dir.filePath("negative.svg");
+    const QString positive = dir.filePath("positive.svg");
+    ASSERT_EQ(Plot({"--exact", "--quality", "-0.4", "-o", negative.toStdString()}).exitCode, 0);
+    ASSERT_EQ(Plot({"--exact", "--quality", "0.4", "-o", positive.toStdString()}).exitCode, 0);
+    const QByteArray svg = ReadAll(negative);
+    EXPECT_FALSE(svg.contains("no steady state")) << "the exact curve of |Q| is there";
+    EXPECT_EQ(svg, ReadAll(positive));
+}
+
+}  // namespace

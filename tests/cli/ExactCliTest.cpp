@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/wait.h>
@@ -218,6 +219,59 @@ TEST(ExactCli, NetlistAtThePointAgreesWithNgspice)
     ASSERT_NE(at, std::string::npos) << output;
     const double average = std::strtod(output.c_str() + output.find('=', at) + 1, nullptr);
     EXPECT_NEAR(average, vo, 1e-3 * vo);
+}
+
+}  // namespace
+
+namespace {
+
+// Exact answers the command cannot give truly: refused with one line naming why, status 2, and
+// nothing written, where they used to print inf, 0 beside a current, or a netlist of zeros.
+TEST(ExactCli, AnswersPastTheirRangeAreRefused)
+{
+    QTemporaryDir dir;
+    const std::string netlist = dir.filePath("tank.cir").toStdString();
+    const std::vector<std::string> circuit{"--lr", "53u", "--cr", "66n", "--n", "16.5", "--rload", "0.48"};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), circuit.begin(), circuit.end());
+        return args;
+    };
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {with({"--at", "60k", "--vin", "1.7e308", "--bridge", "full"}), "beyond the range of a double"},
+        {with({"--at", "60k", "--vin", "1.7e308", "--bridge", "full", "--netlist", netlist}),
+         "beyond the range of a double"},
+        {{"--at", "1e308", "--netlist", netlist}, "g 0.1 to 30"},
+        {{"--at", "1e10"}, "g 0.1 to 30"},
+        {{"--at", "1e-4"}, "g 0.1 to 30"},
+        // g typed while Fr is known: 0.8 Hz.
+        {{"--at", "0.8", "--fr", "100k"}, "is g 8e-06, outside"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Plot(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(netlist)));
+    }
+    // The ends of the range are answered.
+    for (const char* g : {"0.1", "30"})
+        EXPECT_EQ(Plot({"--at", g}).exitCode, 0) << g;
+}
+
+// The inputs of the point's table as the tables give a figure: the components' float noise left off.
+TEST(ExactCli, AtNamesItsInputsToTheTablesDigits)
+{
+    const ProgramRun run = Plot({"--at", "0.8", "--lm", "250u", "--lr", "50u"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // 250u / 50u is 5.000000000000001 as a double.
+    std::map<std::string, std::string> rows = Rows(run.out);
+    EXPECT_EQ(rows["ratio Lm/Lr"], "5");
+    EXPECT_EQ(rows["operating point"], "g 0.8");
 }
 
 }  // namespace

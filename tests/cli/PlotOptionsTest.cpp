@@ -121,6 +121,13 @@ TEST(PlotOptions, UsageErrorsWriteNothing)
         {Repeated("--quality", kMaxFamilyCurves + 1), "--quality may be given at most 64 times"},
         {Repeated("--ratio", kMaxFamilyCurves + 1), "--ratio may be given at most 64 times"},
         {Repeated("--gain", kMaxGains + 1), "--gain may be given at most 32 times"},
+        // An empty file name, rather than a failed write ("Is a directory") after the other outputs.
+        {{"--at", "0.8", "--netlist", ""}, "an empty file name for --netlist"},
+        {{"--csv", ""}, "an empty file name for --csv"},
+        {{"--json", ""}, "an empty file name for --json"},
+        {{"-o", ""}, "an empty file name for -o"},
+        {{"--params", ""}, "an empty file name for --params"},
+        {{"--at", "0.8", "--netlist", "-"}, "--netlist writes a file"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Plot(c.args);
@@ -216,6 +223,37 @@ TEST(PlotOptions, NoMemoryIsOneLine)
         EXPECT_EQ(run.exitCode, 1) << output[0] << ": " << run.err;
         EXPECT_EQ(run.err, "rezonix-plot: not enough memory\n") << output[0];
         EXPECT_EQ(run.out, "") << output[0];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// --netlist never writes to standard output, which --at's answers take: --help offers none.
+TEST(PlotOptions, HelpOffersTheNetlistNoStandardOutput)
+{
+    const std::string help = Plot({"--help"}).out;
+    EXPECT_EQ(help.find("'-' is standard output", help.find("--netlist")), std::string::npos) << help;
+}
+
+// The note on unused options follows what the run does: --fr turns --at's hertz into g.
+TEST(PlotOptions, OptionsTheRunUsesAreNotNamedUnused)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string note;  // empty: none
+    } cases[] = {
+        {{"--at", "60k", "--fr", "100k"}, ""},
+        {{"--at", "0.6", "--gain", "1.2"}, "nothing here uses --gain (for -o, --design, --json)"},
+        {{"--summary", "--vin", "400", "--lr", "53u", "--cr", "66n", "--rac", "9"},
+         "nothing here uses --vin (for --at, --netlist)"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Plot(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.note.empty() ? "" : "rezonix-plot: " + c.note + "\n");
     }
 }
 

@@ -1,0 +1,117 @@
+#include "cli/PlotAnswers.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "model/DesignAnswers.h"
+#include "model/Tank.h"
+
+#include "platform/text/NumberFormat.h"
+
+using platform::FormatExact;
+
+namespace {
+
+// Why the exact model cannot answer for this curve, as one line, or empty.
+std::string ExactInputError(const PlotCurve& curve)
+{
+    if (!(curve.k > 0 && std::isfinite(curve.k)))
+        return "the ratio \"" + curve.ratioText + "\" is " + FormatExact(curve.k)
+            + "; the exact gain needs a positive finite Lm/Lr";
+    if (curve.Q == 0)
+        return "the quality \"" + curve.qualityText
+            + "\" is 0 (no load): the exact model has no steady state without a load";
+    if (!std::isfinite(curve.Q))
+        return "the quality \"" + curve.qualityText + "\" is " + FormatExact(curve.Q)
+            + "; the exact gain needs a finite quality factor";
+    return {};
+}
+
+// The range the exact answers cover, where --at must lie.
+std::string AtError(const PlotRequest& request)
+{
+    const double g = *request.atG;
+    if (g >= kExactLowestG && g <= kExactHighestG)
+        return {};
+    const std::string range = "g " + platform::FormatShortest(kExactLowestG) + " to "
+        + platform::FormatShortest(kExactHighestG);
+    const std::string given = "--at " + platform::FormatShortest(*request.at);
+    return (request.frHz ? given + " is g " + platform::FormatShortest(g) : given)
+        + ", outside the exact answers' range (" + range + ")";
+}
+
+std::optional<CircuitScale> ScaleOf(const PlotRequest& request)
+{
+    if (!request.circuit)
+        return std::nullopt;
+    const PlotCircuit& c = *request.circuit;
+    return CircuitScale{BaseVoltage(c.vin, request.bridge), std::sqrt(c.lr / c.cr), c.turns};
+}
+
+}  // namespace
+
+std::string PlotInputError(const PlotRequest& request, unsigned needs)
+{
+    for (const PlotCurve& curve : request.curves) {
+        if (needs & kNeedsDesigns) {
+            const std::string error = DesignInputError(curve.ratioText, curve.qualityText, curve.k, curve.Q);
+            if (!error.empty())
+                return error;
+        }
+    }
+    for (const PlotCurve& curve : request.curves) {
+        if (needs & (kNeedsExactCurves | kNeedsPoints)) {
+            const std::string error = ExactInputError(curve);
+            if (!error.empty())
+                return error;
+        }
+    }
+    if (needs & kNeedsPoints)
+        return AtError(request);
+    return {};
+}
+
+PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs)
+{
+    PlotAnswers answers{{}, ScaleOf(request)};
+    for (const PlotCurve& curve : request.curves) {
+        CurveAnswers& a = answers.curves.emplace_back();
+        if (needs & kNeedsSweeps)
+            a.sweep = SweepResponse(curve.k, curve.Q);
+        if (needs & kNeedsDesigns)
+            a.design = DesignCurve(curve.ratioText, curve.qualityText, curve.k, curve.Q, a.sweep, request.gains);
+        if (needs & kNeedsExactCurves) {
+            // The gains' exact answers only for the outputs that give them.
+            const std::vector<double> gains = needs & kNeedsDesigns ? request.gains : std::vector<double>{};
+            std::vector<GainCrossings> fha;
+            for (const double G : gains)
+                fha.push_back(CrossingsOf(curve.k, curve.Q, G));
+            a.exact = ExactDesignOf(curve.k, curve.Q, gains, fha);
+        }
+        if (needs & kNeedsPoints)
+            a.point = ExactGainAt(*request.atG, curve.k, curve.Q);
+    }
+    return answers;
+}
+
+std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answers)
+{
+    for (const CurveAnswers& a : answers.curves) {
+        if (!a.design)
+            continue;
+        const std::string error = DesignAnswerError(*a.design, request.frHz);
+        if (!error.empty())
+            return error;
+    }
+    for (std::size_t i = 0; i < answers.curves.size(); ++i) {
+        const std::optional<ExactPoint>& point = answers.curves[i].point;
+        if (!point)
+            continue;
+        const std::string beyond = ExactPointBeyondRange(*request.atG, request.frHz, *point, answers.scale);
+        if (!beyond.empty())
+            return BeyondDoubleError(request.curves[i].ratioText, request.curves[i].qualityText,
+                                     "at --at " + platform::FormatShortest(*request.at) + ", " + beyond,
+                                     "the exact answers");
+    }
+    return {};
+}

@@ -1,0 +1,81 @@
+#include "cli/PlotRequest.h"
+
+#include <string>
+
+#include "cli/ComponentInputs.h"
+#include "cli/ParameterFileInput.h"
+#include "params/ParameterToNumber.h"
+#include "platform/text/NumberFormat.h"
+
+namespace {
+
+// A curve of its texts, or of the numbers the components gave (their texts only name them).
+PlotCurve CurveOf(ChartFamily family, const std::string& ratioText, const std::string& qualityText,
+                  const ComponentAnswers& components)
+{
+    const double k = components.ratio ? *components.ratio : ParameterTextNumber(ratioText);
+    const double Q = TankQuality(components.quality ? *components.quality : ParameterTextNumber(qualityText));
+    return {ratioText, qualityText, k, Q, CurveName(family, k, Q)};
+}
+
+// The components --vin turns into a circuit; ParsePlotOptions has made sure they are there.
+PlotCircuit CircuitOf(double vin, const ComponentValues& c)
+{
+    if (c.rac)
+        return {vin, *c.lr, *c.cr, std::nullopt, LoadOfAcResistance(*c.rac)};
+    return {vin, *c.lr, *c.cr, c.n, *c.rload};
+}
+
+}  // namespace
+
+PlotRequestResult ResolvePlotRequest(const PlotOptions& options, unsigned outputs)
+{
+    PlotRequestResult result;
+    PlotRequest& request = result.request;
+    const ComponentAnswers components = ResolveComponents(
+        options.components, options.ratioGiven || options.paramsPath.has_value(),
+        options.qualityGiven || options.paramsPath.has_value());
+    if (!components.error.empty()) {
+        result.error = components.error + " (try --help)";
+        return result;
+    }
+    std::string ratio = options.ratio;
+    std::string quality = options.quality;
+    // A component's ratio is named, in errors and the JSON, by its exact number (%.17g) as if typed.
+    if (components.ratio)
+        ratio = platform::FormatExact(*components.ratio);
+    if (components.quality)
+        quality = platform::FormatExact(*components.quality);
+    if (options.paramsPath && !ReadParameterTexts(*options.paramsPath, ratio, quality, result.error)) {
+        result.fileError = true;
+        return result;
+    }
+
+    request.outputs = outputs;
+    request.family = !options.moreRatios.empty()      ? ChartFamily::Ratio
+                     : !options.moreQualities.empty() ? ChartFamily::Quality
+                                                      : ChartFamily::None;
+    request.curves.push_back(CurveOf(request.family, ratio, quality, components));
+    for (const std::string& more : options.moreRatios)
+        request.curves.push_back(CurveOf(request.family, more, quality, components));
+    for (const std::string& more : options.moreQualities)
+        request.curves.push_back(CurveOf(request.family, ratio, more, components));
+
+    request.gains = options.gains;
+    request.frHz = components.frHz;
+    request.exact = options.exact;
+    request.at = options.at;
+    // --at is a frequency where the resonant frequency is known, else g.
+    if (options.at)
+        request.atG = components.frHz ? *options.at / *components.frHz : *options.at;
+    request.bridge = options.bridge;
+    if (options.vin)
+        request.circuit = CircuitOf(*options.vin, options.components);
+    if (options.chartPath)
+        request.chart = ChartOutput{*options.chartPath, *ChartFormatFromPath(*options.chartPath), options.chartWidth,
+                                    options.chartHeight, options.dpi, options.zvs};
+    request.csvPath = options.csvPath;
+    request.jsonPath = options.jsonPath;
+    request.netlistPath = options.netlistPath;
+    return result;
+}
