@@ -55,6 +55,38 @@ double ScanG(int i, int steps)
     return kSweepEnd * std::pow(10.0, -static_cast<double>(i) / kScanStepsPerDecade);
 }
 
+OperatingPoint FoundAt(const ExactPoint& point)
+{
+    OperatingPoint answer;
+    answer.reach = Reach::Found;
+    answer.point = point;
+    return answer;
+}
+
+OperatingPoint GapAt(double g)
+{
+    OperatingPoint answer;
+    answer.reach = Reach::Gap;
+    answer.gapG = g;
+    return answer;
+}
+
+OperatingPoint AboveAtTop(double topGain)
+{
+    OperatingPoint answer;
+    answer.reach = Reach::AboveAtTop;
+    answer.topGain = topGain;
+    return answer;
+}
+
+OperatingPoint NeverReached(double highestGain)
+{
+    OperatingPoint answer;
+    answer.reach = Reach::NeverReached;
+    answer.highestGain = highestGain;
+    return answer;
+}
+
 }  // namespace
 
 std::optional<ExactPoint> PointWhere(const PointFigure& figure, const ExactPoint& a, const ExactPoint& b, double k,
@@ -112,7 +144,7 @@ DownwardScan ScanDown(double k, double Q, const std::vector<double>& gains, bool
     };
     const auto crossing = [&](double G, const ExactPoint& a, const ExactPoint& b) {
         const std::optional<ExactPoint> p = PointWhere([G](const ExactPoint& q) { return q.gain - G; }, a, b, k, Q);
-        return p ? OperatingPoint{Reach::Found, p, 0, std::nullopt} : OperatingPoint{Reach::Gap, std::nullopt, b.g, std::nullopt};
+        return p ? FoundAt(*p) : GapAt(b.g);
     };
     double highest = -std::numeric_limits<double>::infinity();
     const int steps = static_cast<int>(std::ceil(std::log10(kSweepEnd / kSweepStart) * kScanStepsPerDecade));
@@ -125,16 +157,16 @@ DownwardScan ScanDown(double k, double Q, const std::vector<double>& gains, bool
         samples.push_back({g, above ? ExactGainNear(g, k, Q, *above->point) : ExactGainAt(g, k, Q)});
         const std::optional<ExactPoint>& point = samples.back().point;
         if (!point) {
-            settle([g](double) { return OperatingPoint{Reach::Gap, std::nullopt, g, std::nullopt}; });
+            settle([g](double) { return GapAt(g); });
             continue;
         }
         highest = std::max(highest, point->gain);
         if (i == 0) {
             settle([&](double G) -> std::optional<OperatingPoint> {
                 if (point->gain > G)
-                    return OperatingPoint{Reach::AboveAtTop, std::nullopt, 0, std::nullopt};
+                    return AboveAtTop(point->gain);
                 if (point->gain == G)
-                    return OperatingPoint{Reach::Found, point, 0, std::nullopt};
+                    return FoundAt(*point);
                 return std::nullopt;
             });
             continue;
@@ -161,6 +193,6 @@ DownwardScan ScanDown(double k, double Q, const std::vector<double>& gains, bool
         });
     }
     for (std::size_t j : pending)
-        scan.points[j] = OperatingPoint{Reach::NeverReached, std::nullopt, 0, highest};
+        scan.points[j] = NeverReached(highest);
     return scan;
 }
