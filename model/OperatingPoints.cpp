@@ -55,36 +55,24 @@ double ScanG(int i, int steps)
     return kSweepEnd * std::pow(10.0, -static_cast<double>(i) / kScanStepsPerDecade);
 }
 
-OperatingPoint FoundAt(const ExactPoint& point)
+// An answer of one kind with the one figure that kind carries.
+template <class Field>
+OperatingPoint Answer(Reach reach, Field OperatingPoint::*field, const Field& value)
 {
     OperatingPoint answer;
-    answer.reach = Reach::Found;
-    answer.point = point;
+    answer.reach = reach;
+    answer.*field = value;
     return answer;
+}
+
+OperatingPoint FoundAt(const ExactPoint& point)
+{
+    return Answer(Reach::Found, &OperatingPoint::point, std::optional<ExactPoint>(point));
 }
 
 OperatingPoint GapAt(double g)
 {
-    OperatingPoint answer;
-    answer.reach = Reach::Gap;
-    answer.gapG = g;
-    return answer;
-}
-
-OperatingPoint AboveAtTop(double topGain)
-{
-    OperatingPoint answer;
-    answer.reach = Reach::AboveAtTop;
-    answer.topGain = topGain;
-    return answer;
-}
-
-OperatingPoint NeverReached(double highestGain)
-{
-    OperatingPoint answer;
-    answer.reach = Reach::NeverReached;
-    answer.highestGain = highestGain;
-    return answer;
+    return Answer(Reach::Gap, &OperatingPoint::gapG, g);
 }
 
 }  // namespace
@@ -164,7 +152,7 @@ DownwardScan ScanDown(double k, double Q, const std::vector<double>& gains, bool
         if (i == 0) {
             settle([&](double G) -> std::optional<OperatingPoint> {
                 if (point->gain > G)
-                    return AboveAtTop(point->gain);
+                    return Answer(Reach::AboveAtTop, &OperatingPoint::topGain, std::optional<double>(point->gain));
                 if (point->gain == G)
                     return FoundAt(*point);
                 return std::nullopt;
@@ -193,6 +181,6 @@ DownwardScan ScanDown(double k, double Q, const std::vector<double>& gains, bool
         });
     }
     for (std::size_t j : pending)
-        scan.points[j] = NeverReached(highest);
+        scan.points[j] = Answer(Reach::NeverReached, &OperatingPoint::highestGain, std::optional<double>(highest));
     return scan;
 }

@@ -11,23 +11,18 @@
 #include "cli/RangeJson.h"
 #include "cli/RangeTable.h"
 #include "model/OperatingRange.h"
+#include "support/RangeFixture.h"
 
 // The operating range's table and JSON: the names the issue fixes, and every miss said with its
 // corner and by how much.
 
 namespace {
 
-const TankComponents kTank = {16.5, 80e-6, 44e-9, 400e-6};
+using range_fixture::kTank;
 
 Requirements Fixture()
 {
-    Requirements r;
-    r.vinMin = 337;
-    r.vinNom = 400;
-    r.vinMax = 410;
-    r.vout = 12;
-    r.pout = 300;
-    return r;
+    return range_fixture::Requirements337To410();
 }
 
 std::vector<std::string> Misses(const OperatingRange& range)

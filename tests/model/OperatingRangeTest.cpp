@@ -17,6 +17,7 @@
 #include "model/OrbitWaveform.h"
 #include "model/Requirements.h"
 #include "model/ResponseModel.h"
+#include "support/RangeFixture.h"
 #include "support/TankIntegrator.h"
 
 // The operating range against the definitions it answers, each number checked through the tank's own
@@ -27,22 +28,12 @@ namespace {
 
 using namespace tank_integrator;
 
-// 337–400–410 V in, 12 V / 300 W out, 85 kHz, half bridge, designed by the first harmonic: n = 16.5
-// puts M at 0.99 at 400 V (Vin/2 = 200 V); k = 5 and Q = 0.4 at full load (R' = 12 V / 25 A,
-// Rac = 8n²R'/π² = 106 Ω, Z0 = Q·Rac = 42.4 Ω) leave FHA's peak, 1.39, above 1.1 × M at 337 V
-// (1.29). Lr = Z0/(2π·85 kHz), Cr = 1/(2π·85 kHz·Z0) and Lm = 5·Lr, rounded.
+using range_fixture::kTank;
+
 Requirements Fixture()
 {
-    Requirements r;
-    r.vinMin = 337;
-    r.vinNom = 400;
-    r.vinMax = 410;
-    r.vout = 12;
-    r.pout = 300;
-    return r;
+    return range_fixture::Requirements337To410();
 }
-
-const TankComponents kTank = {16.5, 80e-6, 44e-9, 400e-6};
 
 Requirements WithDeadTime(Requirements r, double deadTime, double coss)
 {
