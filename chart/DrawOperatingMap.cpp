@@ -42,7 +42,7 @@ constexpr int kExactPenWidth = 6;         // thick and solid against FHA's thin 
 constexpr int kFhaPenWidth = 2;
 constexpr int kFhaDash = 20;
 constexpr int kFhaGap = 14;
-constexpr int kLimitPenWidth = 3;         // black long dashes: no load line looks like them
+constexpr int kLimitPenWidth = 4;         // black long dashes: no load line looks like them
 constexpr int kLimitDash = 60;
 constexpr int kLimitGap = 20;
 constexpr int kHatchPenWidth = 2;         // strokes across a line where ZVS is lost
@@ -61,6 +61,7 @@ constexpr COLORREF kSampleColour = RGB(128, 128, 128);   // the legend's line un
 // limits and the corners near them stay readable.
 constexpr double kOvershoot = 0.5;
 constexpr double kLeastFrequencySpan = 0.1;  // of the highest frequency shown
+constexpr double kFrequencyPad = 0.02;       // of the span, beyond the frequencies at either end
 constexpr double kLeastVinSpan = 0.1;        // of the highest Vin, for a single one
 constexpr double kNoFrequencyHz = 100e3;     // a scale for a map with no frequency at all
 // Logical units: what lies further off the plot is put there before clipping,
@@ -158,6 +159,10 @@ Span FrequencySpan(const OperatingMap& map)
         lo = mid - least / 2;
         hi = mid + least / 2;
     }
+    // A limit or a line at the very end of the scale would lie on the frame.
+    const double pad = kFrequencyPad * (hi - lo);
+    lo -= pad;
+    hi += pad;
     // Frequencies are positive: the scale never shows below 0 for them.
     if (positive && lo < 0) {
         hi -= lo;
@@ -433,11 +438,10 @@ bool MapDrawing::LayOutHorizontally()
     if (m_frame.right - m_frame.left < kLeastPlot)
         return false;
     m_vin = VinSpan(m_map);
+    // The widest value is at an end, where the digits are most: measuring
+    // every value of the finer scales tried on the way would cost a text layout each.
     m_vinScale = RoundScaleOver(m_vin.lo, m_vin.hi, m_frame.right - m_frame.left, [this](const RoundScale& scale) {
-        int widest = 0;
-        for (int i = 0; i <= scale.Intervals(); ++i)
-            widest = std::max(widest, Width(scale.Label(i)));
-        return widest + kTickLabelClearance;
+        return std::max(Width(scale.Label(0)), Width(scale.Label(scale.Intervals()))) + kTickLabelClearance;
     });
     return true;
 }
