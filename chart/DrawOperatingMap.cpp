@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "chart/HertzText.h"
 #include "chart/LabelPlacement.h"
 #include "chart/LabelSpread.h"
+#include "chart/MapSpans.h"
 #include "chart/PlotPaths.h"
 #include "chart/RoundScale.h"
 #include "chart/SelectionRestorer.h"
@@ -57,13 +57,6 @@ constexpr COLORREF kOutsideColour = RGB(236, 236, 236);  // the frequencies beyo
 constexpr COLORREF kLeaderColour = RGB(96, 96, 96);
 constexpr COLORREF kSampleColour = RGB(128, 128, 128);   // the legend's line under its hatch sample
 
-// Data beyond the limits shows for half the limits' span, no further: the
-// limits and the corners near them stay readable.
-constexpr double kOvershoot = 0.5;
-constexpr double kLeastFrequencySpan = 0.1;  // of the highest frequency shown
-constexpr double kFrequencyPad = 0.02;       // of the span, beyond the frequencies at either end
-constexpr double kLeastVinSpan = 0.1;        // of the highest Vin, for a single one
-constexpr double kNoFrequencyHz = 100e3;     // a scale for a map with no frequency at all
 // Logical units: what lies further off the plot is put there before clipping,
 // so that no coordinate overflows.
 constexpr double kFarOff = 1e6;
@@ -72,103 +65,10 @@ constexpr int kHertzDigits = 3;
 const char* const kFrequencyTitle = "fs, kHz";
 const char* const kVinTitle = "Vin, V";
 
-struct Span {
-    double lo;
-    double hi;
-};
-
-std::optional<double> Finite(const std::optional<double>& value)
-{
-    return value && std::isfinite(*value) ? value : std::nullopt;
-}
-
 // "100 %", "7.5 %": to a tenth of a percent, no more.
 std::string Percent(double share)
 {
     return FormatShortest(std::round(share * 1000) / 10) + " %";
-}
-
-// Every Vin the map has; a single one gets room to either side.
-Span VinSpan(const OperatingMap& map)
-{
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    const auto take = [&](double v) {
-        if (std::isfinite(v)) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    };
-    take(map.vinMin);
-    take(map.vinNom);
-    take(map.vinMax);
-    for (const MapLine& line : map.lines) {
-        for (const MapPoint& point : line.points)
-            take(point.vin);
-    }
-    for (const MapCorner& corner : map.corners)
-        take(corner.vin);
-    if (!(lo <= hi))
-        return {0, 1};
-    const double least = std::max(std::fabs(hi) * kLeastVinSpan, 1.0);
-    if (!(hi - lo >= least)) {
-        const double mid = lo / 2 + hi / 2;
-        return {mid - least / 2, mid + least / 2};
-    }
-    return {lo, hi};
-}
-
-// Every frequency, but no further beyond the limits than kOvershoot of their span.
-Span FrequencySpan(const OperatingMap& map)
-{
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    const auto take = [&](const std::optional<double>& f) {
-        if (Finite(f)) {
-            lo = std::min(lo, *f);
-            hi = std::max(hi, *f);
-        }
-    };
-    for (const MapLine& line : map.lines) {
-        for (const MapPoint& point : line.points) {
-            take(point.fsHz);
-            take(point.fhaFsHz);
-        }
-    }
-    for (const MapCorner& corner : map.corners)
-        take(corner.fsHz);
-    const std::optional<double> fmin = Finite(map.fminHz);
-    const std::optional<double> fmax = Finite(map.fmaxHz);
-    take(fmin);
-    take(fmax);
-    if (!(lo <= hi))
-        lo = hi = std::isfinite(map.frHz) && map.frHz > 0 ? map.frHz : kNoFrequencyHz;
-    const bool positive = lo >= 0;
-    double bandLo = fmin ? *fmin : (fmax ? std::min(lo, *fmax) : lo);
-    double bandHi = fmax ? *fmax : std::max(hi, bandLo);
-    if (bandLo > bandHi)
-        std::swap(bandLo, bandHi);
-    double least = std::max(std::fabs(bandLo), std::fabs(bandHi)) * kLeastFrequencySpan;
-    if (!(least > 0))
-        least = 1;
-    const double width = std::max(bandHi - bandLo, least);
-    lo = std::max(lo, bandLo - kOvershoot * width);
-    hi = std::min(hi, bandHi + kOvershoot * width);
-    if (!(hi - lo >= least)) {
-        const double mid = lo / 2 + hi / 2;
-        lo = mid - least / 2;
-        hi = mid + least / 2;
-    }
-    // A limit or a line at the very end of the scale would lie on the frame.
-    const double pad = kFrequencyPad * (hi - lo);
-    lo -= pad;
-    hi += pad;
-    // Frequencies are positive: the scale never shows below 0 for them.
-    if (positive && lo < 0) {
-        hi -= lo;
-        lo = 0;
-    }
-    return {lo, hi};
 }
 
 // NaN goes to the low end.
@@ -275,8 +175,8 @@ private:
 
     int m_h = 0;  // every text's cell height
     Rect m_frame;
-    Span m_vin{0, 1};
-    Span m_f{0, 1};
+    MapSpan m_vin{0, 1};
+    MapSpan m_f{0, 1};
     RoundScale m_vinScale;
     RoundScale m_fScale;  // in kHz
     std::vector<ColumnLabel> m_column;
@@ -321,7 +221,7 @@ bool MapDrawing::LayOutVertically()
     m_frame.bottom = kEdge + m_h + kLabelGap + m_h + kLabelGap + m_h / 2;
     if (m_frame.top - m_frame.bottom < kLeastPlot)
         return false;
-    m_f = FrequencySpan(m_map);
+    m_f = MapFrequencySpan(m_map);
     const int spacing = std::max(2 * m_h, kLeastTickSpacing);
     m_fScale = RoundScaleOver(m_f.lo / 1e3, m_f.hi / 1e3, m_frame.top - m_frame.bottom,
                               [spacing](const RoundScale&) { return spacing; });
@@ -334,12 +234,12 @@ void MapDrawing::CollectColumn()
     for (const MapLine& line : m_map.lines) {
         std::optional<double> last;
         for (const MapPoint& point : line.points) {
-            if (Finite(point.fsHz))
+            if (FiniteValue(point.fsHz))
                 last = point.fsHz;
         }
         if (!last) {
             for (const MapPoint& point : line.points) {
-                if (Finite(point.fhaFsHz))
+                if (FiniteValue(point.fhaFsHz))
                     last = point.fhaFsHz;
             }
         }
@@ -347,9 +247,9 @@ void MapDrawing::CollectColumn()
             m_column.push_back({static_cast<int>(std::lround(Bounded(Y(*last), m_frame.bottom, m_frame.top))),
                                 Percent(line.loadShare)});
     }
-    if (const std::optional<double> fmax = Finite(m_map.fmaxHz))
+    if (const std::optional<double> fmax = FiniteValue(m_map.fmaxHz))
         m_column.push_back({static_cast<int>(std::lround(Y(*fmax))), "fmax " + HertzText(*fmax, kHertzDigits)});
-    if (const std::optional<double> fmin = Finite(m_map.fminHz))
+    if (const std::optional<double> fmin = FiniteValue(m_map.fminHz))
         m_column.push_back({static_cast<int>(std::lround(Y(*fmin))), "fmin " + HertzText(*fmin, kHertzDigits)});
     SpreadColumn();
     int widest = 0;
@@ -362,22 +262,15 @@ void MapDrawing::SpreadColumn()
 {
     // Centred on their lines, moved apart no further than it takes to stop
     // them overlapping, and kept between the frame's bottom and top values.
-    const int low = m_frame.bottom - m_h / 2;
-    const int high = m_frame.top + m_h / 2;
     std::vector<LabelSpan> spans;
     for (const ColumnLabel& label : m_column)
         spans.push_back({label.y - m_h / 2, m_h + kRowGap});
-    const std::vector<int> bottoms = SpreadLabels(spans, low);
-    std::vector<std::size_t> order(m_column.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bottoms[a] > bottoms[b]; });
-    int limit = high;
-    for (const std::size_t i : order) {
+    const std::vector<std::optional<int>> bottoms =
+        SpreadLabelsBetween(spans, m_frame.bottom - m_h / 2, m_frame.top + m_h / 2 + kRowGap);
+    for (std::size_t i = 0; i < m_column.size(); ++i) {
         ColumnLabel& label = m_column[i];
-        label.bottom = std::min(bottoms[i], limit - m_h);
-        label.shown = label.bottom >= low;
-        limit = label.bottom - kRowGap;
+        label.shown = bottoms[i].has_value();
+        label.bottom = bottoms[i].value_or(0);
         m_joined = m_joined || (label.shown && (label.y < label.bottom || label.y > label.bottom + m_h));
     }
 }
@@ -401,7 +294,7 @@ void MapDrawing::CollectLegend()
         m_legend.push_back({Swatch::Dot, &m_dotPen, "corner"});
     // A corner the plot cannot show is named here, with why.
     for (const MapCorner& corner : m_map.corners) {
-        const std::optional<double> fs = Finite(corner.fsHz);
+        const std::optional<double> fs = FiniteValue(corner.fsHz);
         if (!fs) {
             m_legend.push_back({Swatch::None, nullptr, corner.name + ": no operating point"});
             continue;
@@ -437,7 +330,7 @@ bool MapDrawing::LayOutHorizontally()
     }
     if (m_frame.right - m_frame.left < kLeastPlot)
         return false;
-    m_vin = VinSpan(m_map);
+    m_vin = MapVinSpan(m_map);
     // The widest value is at an end, where the digits are most: measuring
     // every value of the finer scales tried on the way would cost a text layout each.
     m_vinScale = RoundScaleOver(m_vin.lo, m_vin.hi, m_frame.right - m_frame.left, [this](const RoundScale& scale) {
@@ -449,12 +342,12 @@ bool MapDrawing::LayOutHorizontally()
 void MapDrawing::DrawShade()
 {
     const int width = m_frame.right - m_frame.left;
-    if (const std::optional<double> fmax = Finite(m_map.fmaxHz)) {
+    if (const std::optional<double> fmax = FiniteValue(m_map.fmaxHz)) {
         const int y = static_cast<int>(std::lround(Bounded(Y(*fmax), m_frame.bottom, m_frame.top)));
         if (y < m_frame.top)
             m_dc.FillSolidRect(m_frame.left, y, width, m_frame.top - y, kOutsideColour);
     }
-    if (const std::optional<double> fmin = Finite(m_map.fminHz)) {
+    if (const std::optional<double> fmin = FiniteValue(m_map.fminHz)) {
         const int y = static_cast<int>(std::lround(Bounded(Y(*fmin), m_frame.bottom, m_frame.top)));
         if (y > m_frame.bottom)
             m_dc.FillSolidRect(m_frame.left, m_frame.bottom, width, y - m_frame.bottom, kOutsideColour);
@@ -479,7 +372,7 @@ void MapDrawing::DrawGrid()
 void MapDrawing::DrawLimits()
 {
     Select(&m_limitPen);
-    for (const std::optional<double>& limit : {Finite(m_map.fminHz), Finite(m_map.fmaxHz)}) {
+    for (const std::optional<double>& limit : {FiniteValue(m_map.fminHz), FiniteValue(m_map.fmaxHz)}) {
         if (!limit)
             continue;
         const std::vector<PlotPoint> across{{static_cast<double>(m_frame.left), Y(*limit)},
@@ -509,7 +402,7 @@ void MapDrawing::DrawLine(std::size_t index)
         for (std::size_t j = 0; j <= line.points.size(); ++j) {
             const MapPoint* point = j < line.points.size() ? &line.points[j] : nullptr;
             const std::optional<double> f = point && std::isfinite(point->vin)
-                ? Finite(exact ? point->fsHz : point->fhaFsHz)
+                ? FiniteValue(exact ? point->fsHz : point->fhaFsHz)
                 : std::nullopt;
             if (f) {
                 run.push_back(At(point->vin, *f));
@@ -606,7 +499,7 @@ void MapDrawing::DrawCorners()
     std::vector<Rect> taken;
     const int radius = kDotPenWidth / 2;
     for (const MapCorner& corner : m_map.corners) {
-        const std::optional<double> fs = Finite(corner.fsHz);
+        const std::optional<double> fs = FiniteValue(corner.fsHz);
         if (!fs || !std::isfinite(corner.vin))
             continue;
         PlotPoint a = At(corner.vin, *fs);
