@@ -471,6 +471,7 @@ void MapDrawing::DrawHatch(const std::vector<PlotPoint>& run, const std::vector<
             for (const PlotStroke& stroke : StrokesAcross(piece, kHatchSpacing, kHatchHalf, m_frame)) {
                 m_dc.MoveTo(stroke.from);
                 m_dc.LineTo(stroke.to);
+                m_drawn.push_back(stroke);
             }
         }
         i = j + 1;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 using namespace platform;
 
 namespace {
+
+// How far a label may leave its mark, in half text heights, for a place that crosses no line.
+constexpr int kNearRings = 4;
 
 Rect At(int left, int bottom, Size text)
 {
@@ -57,31 +61,32 @@ std::optional<PlacedLabel> PlaceLabel(Point mark, Size text, int clearance, cons
         At(x + d, y - h / 2, text),         At(x - d - w, y - h / 2, text),
         At(x - w / 2, y + d, text),         At(x - w / 2, y - d - h, text),
     };
-    std::optional<Rect> best;
-    int fewest = 0;
-    for (const Rect& rect : around) {
-        if (!free(rect))
-            continue;
-        const int crossings = Crossings(rect, lines);
-        if (!best || crossings < fewest) {
-            best = rect;
-            fewest = crossings;
-        }
-    }
-    if (best)
-        return PlacedLabel{*best, false};
-
-    // Further off in half text heights, up and down in turn, until the frame ends.
+    // Round the mark, then further off in half text heights, the places
+    // above moving up and those below down. Near the mark a place that
+    // crosses no line is worth a leader to it; further off any free place is.
     const int shift = std::max(h / 2, 1);
-    for (int off = shift; off <= frame.top - frame.bottom; off += shift) {
-        for (std::size_t i = 0; i < 4; ++i) {
+    std::optional<PlacedLabel> best;
+    int fewest = 0;
+    for (int ring = 0; ring * shift <= frame.top - frame.bottom; ++ring) {
+        const int off = ring * shift;
+        const std::size_t places = ring == 0 ? std::size(around) : 4;
+        for (std::size_t i = 0; i < places; ++i) {
             const bool above = i % 2 == 0;
             Rect rect = around[i];
             rect.top += above ? off : -off;
             rect.bottom += above ? off : -off;
-            if (free(rect))
-                return PlacedLabel{rect, true};
+            if (!free(rect))
+                continue;
+            const int crossings = Crossings(rect, lines);
+            if (crossings == 0 || ring > kNearRings)
+                return PlacedLabel{rect, ring > 0};
+            if (!best || crossings < fewest) {
+                best = PlacedLabel{rect, ring > 0};
+                fewest = crossings;
+            }
         }
+        if (ring == kNearRings && best)
+            return best;
     }
-    return std::nullopt;
+    return best;
 }

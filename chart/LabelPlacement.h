@@ -14,11 +14,12 @@ struct PlacedLabel {
     bool leader;  // moved off its mark: a line should join the two
 };
 
-// Of the places round the mark, `clearance` off it, the one inside frame and
-// clear of every rectangle in taken that crosses the fewest lines (the
-// nearest of those in order: right above, right below, left above, ...);
-// failing all, the nearest free place straight above or below those. None
-// where the frame has no room left.
+// A place `clearance` off the mark, inside frame and clear of every
+// rectangle in taken: the nearest that crosses none of the lines, looked for
+// round the mark (right above, right below, left above, left below, beside,
+// over, under) and up to two text heights further above or below; else the
+// nearest of those that crosses the fewest; else the nearest free place
+// further off. None where the frame has no room left.
 std::optional<PlacedLabel> PlaceLabel(platform::Point mark, platform::Size text, int clearance,
                                       const platform::Rect& frame, const std::vector<platform::Rect>& taken,
                                       const std::vector<PlotStroke>& lines);

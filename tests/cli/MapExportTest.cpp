@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include "chart/CurvePalette.h"
