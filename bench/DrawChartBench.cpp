@@ -2,6 +2,7 @@
 
 #include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
+#include "chart/DrawOperatingMap.h"
 #include "model/ResponseModel.h"
 #include "platform/gdi/MemorySurface.h"
 
@@ -41,6 +42,39 @@ void BM_DrawDesignChart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawDesignChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The operating map of a 337–400 V range: five loads of 61 points each, FHA
+// beside the exact lines, ZVS lost over part of the light load's, six corners.
+void BM_DrawOperatingMap(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, 1920, 1000, kScreen);
+    // fmin, fmax and fr; Vin min, nom and max.
+    OperatingMap map{{}, {}, 60e3, 100e3, 85e3, 337, 390, 400};
+    for (const double share : {1.0, 0.75, 0.5, 0.25, 0.1}) {
+        MapLine line{share, {}, share == 0.1};
+        for (int i = 0; i <= 60; ++i) {
+            const double vin = 337 + 63.0 * i / 60;
+            const double fs = 77e3 + 330 * (vin - 337) * (1.2 - share);
+            line.points.push_back({vin, fs, fs * 0.98, share < 0.2 && vin > 380 ? Zvs::No : Zvs::Yes});
+        }
+        map.lines.push_back(line);
+    }
+    for (const char* name : {"vin_min_full", "vin_min_light", "vin_nom_full", "vin_nom_light", "vin_max_full",
+                             "vin_max_light"}) {
+        const MapLine& line = map.lines[map.corners.size() % 2 == 0 ? 0 : 4];
+        const MapPoint& point = map.corners.size() < 2 ? line.points.front()
+            : map.corners.size() < 4                   ? line.points[50]
+                                                       : line.points.back();
+        map.corners.push_back({name, point.vin, point.fsHz});
+    }
+    for (auto _ : state) {
+        DrawOperatingMap(dcMem, sizePicture, map);
+        benchmark::DoNotOptimize(bmpPicture.Image().constBits());
+    }
+}
+BENCHMARK(BM_DrawOperatingMap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Its parts: the labels alone (measure and draw), and the curve alone.
 void BM_LabelsOnly(benchmark::State& state)

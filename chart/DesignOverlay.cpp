@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/CurvePalette.h"
 #include "chart/HertzText.h"
 #include "chart/LabelSpread.h"
 #include "platform/text/NumberFormat.h"
@@ -19,12 +20,6 @@ using namespace platform;
 
 namespace {
 
-// Blue first, the window's colour for the chart's own curve; then the
-// Okabe–Ito colours, which stay apart in print and for colour-blind readers.
-constexpr COLORREF kPalette[] = {
-    RGB(0, 0, 255),     RGB(213, 94, 0),   RGB(0, 158, 115),  RGB(230, 159, 0),
-    RGB(204, 121, 167), RGB(86, 180, 233), RGB(240, 228, 66), RGB(0, 114, 178),
-};
 constexpr COLORREF kShadeColour = RGB(228, 228, 228);
 constexpr COLORREF kBoundaryColour = RGB(0, 0, 0);
 constexpr COLORREF kGainColour = RGB(96, 96, 96);
@@ -123,9 +118,9 @@ DesignOverlay::DesignOverlay(const ChartContent& content)
             for (const double G : content.gains)
                 curve.crossings.push_back(CrossingsOf(data.k, data.Q, G));
         }
-        curve.pen.CreatePen(PS_SOLID, kCurvePenWidth, kPalette[i % std::size(kPalette)]);
+        curve.pen.CreatePen(PS_SOLID, kCurvePenWidth, kCurvePalette[i % std::size(kCurvePalette)]);
         if (data.exact)
-            curve.exactPen.CreatePen(PS_SOLID, kExactPenWidth, kPalette[i % std::size(kPalette)]);
+            curve.exactPen.CreatePen(PS_SOLID, kExactPenWidth, kCurvePalette[i % std::size(kCurvePalette)]);
         if (answerable && std::find(m_ratios.begin(), m_ratios.end(), data.k) == m_ratios.end())
             m_ratios.push_back(data.k);
     }

@@ -11,10 +11,12 @@
 
 #include "chart/AmplitudeScale.h"
 #include "chart/ChartContent.h"
+#include "chart/ChartFont.h"
 #include "chart/DesignOverlay.h"
 #include "chart/LabelSpread.h"
 #include "model/ResponseModel.h"
 #include "chart/ResponseToY.h"
+#include "chart/SelectionRestorer.h"
 #include "params/ParameterToNumber.h"
 #include "platform/text/AnsiText.h"
 #include "platform/text/NumberFormat.h"
@@ -35,7 +37,6 @@ constexpr int kUnitLabelGap = 50;          // "Частота" sits 5 mm right o
 constexpr int kTickLabelClearance = 25;    // wide enough not to read as a space within a label
 constexpr int kPeakLabelClearance = 3;     // 0.3 mm above the curve's vertex
 
-constexpr int kLabelFontHeight = 35;
 constexpr int kThinPenWidth = 1;
 constexpr int kThickPenWidth = 5;
 constexpr int kCurvePenWidth = 3;
@@ -48,48 +49,6 @@ int LogPosition(double v)
 {
     return static_cast<int>(1000 * std::log10(v));
 }
-
-// Puts back what the run's first font and pen selections replaced, also when
-// the run is left early.
-class SelectionRestorer {
-public:
-    explicit SelectionRestorer(Surface& dc) : m_dc(dc) {}
-    ~SelectionRestorer() { Restore(); }
-    SelectionRestorer(const SelectionRestorer&) = delete;
-    SelectionRestorer& operator=(const SelectionRestorer&) = delete;
-
-    void SelectFont(Font* font)
-    {
-        Font* previous = m_dc.SelectObject(font);
-        if (!m_fontSaved) {
-            m_oldFont = previous;
-            m_fontSaved = true;
-        }
-    }
-    void SelectPen(Pen* pen)
-    {
-        Pen* previous = m_dc.SelectObject(pen);
-        if (!m_penSaved) {
-            m_oldPen = previous;
-            m_penSaved = true;
-        }
-    }
-    void Restore()
-    {
-        if (m_fontSaved)
-            m_dc.SelectObject(m_oldFont);
-        if (m_penSaved)
-            m_dc.SelectObject(m_oldPen);
-        m_fontSaved = m_penSaved = false;
-    }
-
-private:
-    Surface& m_dc;
-    Font* m_oldFont = nullptr;
-    Pen* m_oldPen = nullptr;
-    bool m_fontSaved = false;
-    bool m_penSaved = false;
-};
 
 }  // namespace
 
@@ -110,8 +69,7 @@ void DrawChart(Surface& dc, Size sizePicture, const ChartContent& content, std::
 
     // The font first: every text below is measured in it.
     Font fontLabel;
-    fontLabel.CreateFontA(kLabelFontHeight, 0, 0, 0, FW_SEMIBOLD, false, false, false, DEFAULT_CHARSET, 0, 0, 0, 0,
-                          "Arial");
+    CreateChartFont(fontLabel);
     selection.SelectFont(&fontLabel);
     Pen penThin(PS_SOLID, kThinPenWidth, RGB(0, 0, 0));
     Pen penThick(PS_SOLID, kThickPenWidth, RGB(0, 0, 0));

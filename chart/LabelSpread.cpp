@@ -57,3 +57,20 @@ std::vector<int> SpreadLabels(const std::vector<LabelSpan>& spans, int low)
     }
     return starts;
 }
+
+std::vector<std::optional<int>> SpreadLabelsBetween(const std::vector<LabelSpan>& spans, int low, int high)
+{
+    const std::vector<int> starts = SpreadLabels(spans, low);
+    std::vector<std::size_t> order(spans.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return starts[a] > starts[b]; });
+    std::vector<std::optional<int>> placed(spans.size());
+    int limit = high;
+    for (const std::size_t i : order) {
+        const int start = std::min(starts[i], limit - spans[i].length);
+        if (start >= low)
+            placed[i] = start;
+        limit = start;
+    }
+    return placed;
+}

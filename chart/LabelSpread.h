@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 // Labels along one axis that must not overlap: each wants to start at `ideal`
@@ -13,3 +14,8 @@ struct LabelSpan {
 };
 
 std::vector<int> SpreadLabels(const std::vector<LabelSpan>& spans, int low);
+
+// The same, and no label ends above `high`: the highest move down as far as
+// they must, pushing those below them on. A label that would then start
+// below `low` is left out (none).
+std::vector<std::optional<int>> SpreadLabelsBetween(const std::vector<LabelSpan>& spans, int low, int high);

@@ -20,6 +20,7 @@ struct MapPoint {
 struct MapLine {
     double loadShare;  // of the full load: 1, 0.75, 0.5, 0.25, then the light load's
     std::vector<MapPoint> points;  // in increasing vin
+    bool light = false;  // the light-load corner's line, named as such on the map
 };
 
 struct MapCorner {
