@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/HertzText.h"
+#include "cli/TableText.h"
 #include "model/ResponseModel.h"
 #include "platform/text/NumberFormat.h"
 
@@ -17,8 +18,7 @@ using platform::FormatShortest;
 
 namespace {
 
-constexpr std::size_t kLabelWidth = 22;
-constexpr int kHertzDigits = 9;
+constexpr int kHertzDigits = kTableHertzDigits;
 // The table's figures: what a designer compares, not every digit (the JSON has those).
 constexpr int kGainDigits = 6;
 constexpr int kFrequencyDigits = 6;
@@ -27,20 +27,6 @@ constexpr int kFigureDigits = 4;
 constexpr int kVerdictDigits = 3;
 constexpr int kMostDigits = 12;
 constexpr const char* kNone = "-";
-
-std::string Row(const std::string& label, const std::string& text)
-{
-    std::string row = label;
-    row.resize(std::max(kLabelWidth, label.size() + 1), ' ');
-    return row + text + "\n";
-}
-
-std::string Significant(double value, int digits)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    return std::string(buffer, result.ptr);
-}
 
 using Format = std::function<std::string(double, int)>;
 
@@ -210,25 +196,25 @@ std::string RangeTable(const OperatingRange& range)
 {
     const Requirements& r = range.requirements;
     const TankComponents& t = range.tank;
-    std::string out = Row("resonance Fr", HertzText(range.frHz, kHertzDigits));
-    out += Row("tank", "n " + FormatShortest(t.n) + ", Lr " + FormatShortest(t.lr) + " H, Cr " + FormatShortest(t.cr)
+    std::string out = TableRow("resonance Fr", HertzText(range.frHz, kHertzDigits));
+    out += TableRow("tank", "n " + FormatShortest(t.n) + ", Lr " + FormatShortest(t.lr) + " H, Cr " + FormatShortest(t.cr)
                            + " F, Lm " + FormatShortest(t.lm) + " H");
-    out += Row("ratio Lm/Lr", FormatShortest(range.k));
-    out += Row("impedance Z0", Significant(range.z0, kGainDigits) + " ohm");
-    out += Row("bridge", r.bridge == Bridge::Full ? "full (the tank sees +-Vin)" : "half (the tank sees +-Vin/2)");
-    out += Row("full load", FormatShortest(r.pout) + " W at " + FormatShortest(r.vout) + " V, Q "
+    out += TableRow("ratio Lm/Lr", FormatShortest(range.k));
+    out += TableRow("impedance Z0", Significant(range.z0, kGainDigits) + " ohm");
+    out += TableRow("bridge", r.bridge == Bridge::Full ? "full (the tank sees +-Vin)" : "half (the tank sees +-Vin/2)");
+    out += TableRow("full load", FormatShortest(r.pout) + " W at " + FormatShortest(r.vout) + " V, Q "
                                 + Significant(range.qFull, kGainDigits));
-    out += Row("light load", FormatShortest(r.light * r.pout) + " W, Q " + Significant(range.qLight, kGainDigits));
-    out += Row("limits", "fmin " + (r.fminHz ? HertzText(*r.fminHz, kHertzDigits) : std::string("none")) + ", fmax "
+    out += TableRow("light load", FormatShortest(r.light * r.pout) + " W, Q " + Significant(range.qLight, kGainDigits));
+    out += TableRow("limits", "fmin " + (r.fminHz ? HertzText(*r.fminHz, kHertzDigits) : std::string("none")) + ", fmax "
                              + HertzText(range.fmaxHz, kHertzDigits));
-    out += Row("soft switching", r.deadTime ? "dead time " + FormatShortest(*r.deadTime) + " s, Coss "
+    out += TableRow("soft switching", r.deadTime ? "dead time " + FormatShortest(*r.deadTime) + " s, Coss "
                                                   + FormatShortest(*r.coss) + " F: the charge must cover the swing"
                                             : std::string("the current lags at switching (no dead time given)"));
     out += "\n" + CornerTable(range.corners) + "\n";
-    out += Row("headroom", HeadroomText(range));
+    out += TableRow("headroom", HeadroomText(range));
     if (range.Meets())
-        return out + Row("verdict", "meets the requirements");
-    out += Row("verdict", "misses " + std::to_string(range.misses.size()) + ":");
+        return out + TableRow("verdict", "meets the requirements");
+    out += TableRow("verdict", "misses " + std::to_string(range.misses.size()) + ":");
     for (const RangeMiss& miss : range.misses)
         out += "  " + MissText(range, miss) + "\n";
     return out;
