@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ struct ChartCurve {
     std::optional<ExactCurve> exact;  // with the exact overlay: SweepExact(k, Q)
 };
 
+// An operating point marked on its curve: a dot and its label.
+struct ChartMark {
+    std::size_t curve;  // index into ChartContent::curves
+    double g;
+    double gain;
+    std::string label;  // "vin_min_full"
+};
+
 // Everything a chart shows: its curves, its own first, and the additions.
 struct ChartContent {
     std::vector<ChartCurve> curves;
@@ -45,9 +54,10 @@ struct ChartContent {
     bool zvs = false;
     std::optional<double> frHz;
     bool exact = false;
+    std::vector<ChartMark> marks;
 
     // Anything beyond the window's chart.
-    bool Design() const { return curves.size() > 1 || !gains.empty() || zvs || frHz || exact; }
+    bool Design() const { return curves.size() > 1 || !gains.empty() || zvs || frHz || exact || !marks.empty(); }
 };
 
 // How the legend and a family's CSV name a curve: "Q = 0.4", "Lm/Lr = 3".
