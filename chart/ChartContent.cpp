@@ -18,7 +18,7 @@ ChartContent ChartContentOf(double k, double Q, const ChartOverlays& overlays)
         const double value = ParameterTextNumber(text);
         members.push_back(byRatio ? std::pair{value, Q} : std::pair{k, value});
     }
-    ChartContent content{{}, overlays.gains, overlays.zvs, overlays.frHz, overlays.exact};
+    ChartContent content{{}, overlays.gains, overlays.zvs, overlays.frHz, overlays.exact, {}};
     for (const auto& [ki, typedQ] : members) {
         const double Qi = TankQuality(typedQ);
         content.curves.push_back({ki, Qi, CurveName(overlays.family, ki, Qi), SweepResponse(ki, Qi),

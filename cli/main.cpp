@@ -50,7 +50,7 @@ struct PlotRun {
 ChartContent ChartOf(const PlotRun& run)
 {
     const PlotRequest& request = run.request;
-    ChartContent content{{}, request.gains, request.chart->zvs, request.frHz, request.exact};
+    ChartContent content{{}, request.gains, request.chart->zvs, request.frHz, request.exact, {}};
     for (std::size_t i = 0; i < request.curves.size(); ++i) {
         const PlotCurve& curve = request.curves[i];
         const CurveAnswers& a = run.answers.curves[i];
