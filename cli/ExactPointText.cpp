@@ -49,8 +49,10 @@ std::string ExactPointText(double g, const std::optional<double>& frHz, double k
             out += Row("output Vo", FormatShortest(point->gain * volts / *scale->turns) + " V");
     }
     out += Row("states", point->states);
-    out += Row("I at switching", WithUnit(point->iSwitch, scale, amperes, "A")
-                                     + (point->iSwitch < 0 ? ", lagging: ZVS" : ", leading: no ZVS"));
+    const char* zvs = point->zvs == Zvs::Yes  ? ", lagging: ZVS"
+                      : point->zvs == Zvs::No ? ", leading: no ZVS"
+                                              : ", inside the solver's tolerance of 0: ZVS undecided";
+    out += Row("I at switching", WithUnit(point->iSwitch, scale, amperes, "A") + zvs);
     out += Row("I rms", WithUnit(point->iRms, scale, amperes, "A"));
     out += Row("I peak", WithUnit(point->iPeak, scale, amperes, "A"));
     out += Row("V peak (Cr)", WithUnit(point->vPeak, scale, volts, "V"));
