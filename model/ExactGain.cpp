@@ -56,11 +56,9 @@ using Jacobian = std::array<Orbit, kUnknowns>;
 // One solve's work against its budget.
 struct Work {
     ExactWork used;
+    long evaluationLimit = kExactEvaluationBudget;
 
-    bool Spent() const
-    {
-        return used.intervals >= kExactIntervalBudget || used.evaluations >= kExactEvaluationBudget;
-    }
+    bool Spent() const { return used.intervals >= kExactIntervalBudget || used.evaluations >= evaluationLimit; }
     void AddTo(ExactWork* total) const
     {
         if (total) {
@@ -363,7 +361,12 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
             const double sigma = Sign(next);
             gradient = {0, sigma * t.kappa, 0, 0, 1, -sigma * t.kappa};
         } else {
+            // P or N ends where its current falls to 0, so that its own condition no longer holds:
+            // where the voltages say otherwise they are within rounding of a tangency, and the state
+            // that lasted no time is not allowed to start again and run on with the wrong sign.
             next = StateAtZeroCurrent(z, t);
+            if (next == state)
+                next = Rectifier::O;
         }
         if (sens)
             Saltation(*sens, gradient, state, next, z, t);
@@ -705,23 +708,36 @@ GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, con
     constexpr double kGolden = 0.3819660112501051;  // (3 − √5)/2
     // In g, relative: close in to rounding.
     constexpr double kPeakTolerance = 1e-13;
-    const auto gain = [&](double g) {
-        Work work;
-        const std::optional<Orbit> p = OrbitNear(g, k, Q, mid, known, work);
-        work.AddTo(total);
-        return p ? (*p)[kOrbitGain] : -kInfinity;
-    };
     double x = mid;
     double fx = known[kOrbitGain];
+    Orbit atX = known;
+    // From the sample's orbit first; where that is too far (a sharp peak at light load), from the
+    // best so far, which is nearer, with the whole budget. No continuation: a probe without an
+    // orbit only moves the search away from it.
+    const auto orbit = [&](double g) {
+        // A warm start converges in a few steps or not at all: Newton's wanderings from too far are
+        // cut short.
+        constexpr long kWarmStartEvaluations = 16;
+        Work fromSample{{}, kWarmStartEvaluations};
+        std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known, fromSample);
+        fromSample.AddTo(total);
+        Work work;
+        if (!p)
+            p = SolveOrbit(MakeTank(g, k, Q), atX, work);
+        work.AddTo(total);
+        return p;
+    };
     while (hi - lo > kPeakTolerance * x) {
         // Probe the wider side of x.
         const bool right = hi - x > x - lo;
         const double u = right ? x + kGolden * (hi - x) : x - kGolden * (x - lo);
-        const double fu = gain(u);
+        const std::optional<Orbit> p = orbit(u);
+        const double fu = p ? (*p)[kOrbitGain] : -kInfinity;
         if (fu > fx) {
             (right ? lo : hi) = x;
             x = u;
             fx = fu;
+            atX = *p;
         } else {
             (right ? hi : lo) = u;
         }
