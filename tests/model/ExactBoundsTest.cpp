@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 #include <tuple>
+#include <vector>
 
 #include "model/DesignAnswers.h"
 #include "model/ExactGain.h"
@@ -132,6 +133,47 @@ TEST(ExactBounds, CrossingsKeepThePointOrSayWhyThereIsNone)
     EXPECT_EQ(broken.below.outcome, CrossingOutcome::Gap);
     EXPECT_FALSE(broken.below.point);
     EXPECT_EQ(broken.above.outcome, CrossingOutcome::Found);
+}
+
+// Where a conduction interval shrinks to nothing the sequence of states changes (PONO to ONO here),
+// and the orbit goes on through the change: every g across it, however closely looked at, has one.
+TEST(ExactBounds, OrbitsGoOnThroughAChangeOfStates)
+{
+    constexpr double k = 2.1465;
+    constexpr double Q = 0.013114044189453125;
+    constexpr double kChange = 0.324;
+    for (int step = -300; step <= 300; ++step) {
+        const double g = kChange + step * 1e-11;
+        const std::optional<ExactPoint> point = ExactGainAt(g, k, Q);
+        ASSERT_TRUE(point) << "g=0.324 + " << step << "e-11";
+        EXPECT_TRUE(point->states == "PONO" || point->states == "ONO") << point->states;
+        EXPECT_NEAR(point->gain, 0.69938285, 1e-8);
+        if (step % 100 == 0) {
+            const ExactState& x = point->start;
+            const HalfPeriod run = Integrate({x.I, x.V, x.Im, 0}, kPi / g, {k, point->gain});
+            EXPECT_NEAR(run.end[I], -x.I, 1e-9);
+            EXPECT_NEAR(run.end[V], -x.V, 1e-9);
+            EXPECT_NEAR(run.end[Charge] / (kPi / g), 8 * Q * point->gain / (kPi * kPi), 1e-9);
+        }
+    }
+}
+
+// The manual's claim: every grid point of every curve over k 0.2 to 1000 and Q 0.001 to 100 has an
+// orbit. Corners and a few points between, with the curve whose grid point sat on a change of states.
+TEST(ExactBounds, EveryGridPointOfTheDocumentedDomainHasAnOrbit)
+{
+    std::vector<std::pair<double, double>> curves{{2.1465, 0.013114044189453125}};
+    for (const double k : {0.2, 1.0, 5.0, 30.0, 1000.0})
+        for (const double Q : {0.001, 0.01, 0.1, 1.0, 10.0, 100.0})
+            curves.push_back({k, Q});
+    for (const auto& [k, Q] : curves) {
+        const ExactCurve curve = SweepExact(k, Q);
+        int gaps = 0;
+        for (const ExactSample& s : curve.samples)
+            gaps += s.point ? 0 : 1;
+        EXPECT_EQ(gaps, 0) << "k=" << k << " Q=" << Q;
+        EXPECT_TRUE(curve.peak) << "k=" << k << " Q=" << Q;
+    }
 }
 
 }  // namespace
