@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 #include "model/ResponseModel.h"
@@ -214,16 +215,21 @@ double RootBetween(const Wave& f, double lo, double hi, double fLo, double fHi)
     return x;
 }
 
-// The first τ in (0, T] where f, positive before, reaches 0; infinity if it lasts to T. f is monotone
+// A piece of (0, T] over which f, positive at lo, falls to 0 or below at hi.
+struct EndBracket {
+    double lo, hi, fLo, fHi;
+};
+
+// The first piece of (0, T] where f, positive before, reaches 0; none if it lasts to T. f is monotone
 // between the zeros of its slope, which are closed-form, so each piece between them is bracketed on
 // its own and no root is passed over however often the tank rings.
-double FirstEnd(const Wave& f, double T)
+std::optional<EndBracket> EndBracketOf(const Wave& f, double T)
 {
     // The swing's amplitude: both terms are of the orbit's own size, far from overflow.
     const double r = std::sqrt(f.a * f.a + f.b * f.b);
     // Never down to 0 before T: the swing and the ramp together fall short.
     if (f.c - r + std::min(f.d * T, 0.0) > 0)
-        return kInfinity;
+        return std::nullopt;
     const double phi = std::atan2(f.b, f.a);
     // f' = −ωr sin(ωτ − φ) + d is zero where sin(ωτ − φ) = d/(ωr).
     const double ratio = f.d / (f.omega * r);
@@ -257,11 +263,44 @@ double FirstEnd(const Wave& f, double T)
         if (!atTurn)
             fHi = f.At(hi);
         if (fLo > 0 && fHi <= 0)
-            return RootBetween(f, lo, hi, fLo, fHi);
+            return EndBracket{lo, hi, fLo, fHi};
         lo = hi;
         fLo = fHi;
     }
-    return kInfinity;
+    return std::nullopt;
+}
+
+double EndIn(const Wave& f, const std::optional<EndBracket>& b)
+{
+    return b ? RootBetween(f, b->lo, b->hi, b->fLo, b->fHi) : kInfinity;
+}
+
+// The first τ in (0, T] where f, positive before, reaches 0; infinity if it lasts to T.
+double FirstEnd(const Wave& f, double T)
+{
+    return EndIn(f, EndBracketOf(f, T));
+}
+
+// With the rectifier off, where it turns on (P or N) first, and when: only the earlier of the two
+// ends is polished, unless the other's bracket starts before it.
+std::pair<double, Rectifier> OffEnd(const Vec& z, const Tank& t, double T)
+{
+    const Wave upWave = OffLeft(Rectifier::P, z, t);
+    const Wave downWave = OffLeft(Rectifier::N, z, t);
+    const std::optional<EndBracket> upBracket = EndBracketOf(upWave, T);
+    const std::optional<EndBracket> downBracket = EndBracketOf(downWave, T);
+    double up = kInfinity;
+    double down = kInfinity;
+    if (upBracket && (!downBracket || upBracket->lo <= downBracket->lo)) {
+        up = EndIn(upWave, upBracket);
+        if (downBracket && downBracket->lo < up)
+            down = EndIn(downWave, downBracket);
+    } else if (downBracket) {
+        down = EndIn(downWave, downBracket);
+        if (upBracket && upBracket->lo <= down)
+            up = EndIn(upWave, upBracket);
+    }
+    return {std::min(up, down), up <= down ? Rectifier::P : Rectifier::N};
 }
 
 // Where I = Im the state is decided by what the rectifier off would put across Lm.
@@ -334,10 +373,7 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
         double end = kInfinity;
         Rectifier next = state;
         if (state == Rectifier::O) {
-            const double up = FirstEnd(OffLeft(Rectifier::P, z, t), left);
-            const double down = FirstEnd(OffLeft(Rectifier::N, z, t), left);
-            end = std::min(up, down);
-            next = up <= down ? Rectifier::P : Rectifier::N;
+            std::tie(end, next) = OffEnd(z, t, left);
         } else {
             end = FirstEnd(ConductionLeft(state, z, t), left);
         }
