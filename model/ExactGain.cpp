@@ -194,6 +194,10 @@ Wave OffLeft(Rectifier toward, const Vec& z, const Tank& t)
 }
 
 // Between lo and hi f is monotone, positive at lo and not at hi: Newton kept inside the bracket.
+// The one root finder of our own, beside RootInBracket: this is the event search every interval
+// of every half period makes, and TOMS 748 there makes the default exact curve 60 % slower
+// (rezonix-bench, BM_SweepExact/Defaults 4.9 ms against 8.0 ms), with its value and slope from one
+// sine and cosine where TOMS 748 reads the value alone.
 double RootBetween(const Wave& f, double lo, double hi, double fLo, double fHi)
 {
     double x = lo + (hi - lo) * (fLo / (fLo - fHi));
@@ -757,7 +761,8 @@ GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, con
         Work fromSample{{}, kWarmStartEvaluations};
         std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known, fromSample);
         fromSample.AddTo(total);
-        Work work;
+        constexpr long kNearestStartEvaluations = 200;
+        Work work{{}, kNearestStartEvaluations};
         if (!p)
             p = SolveOrbit(MakeTank(g, k, Q), atX, work);
         work.AddTo(total);
