@@ -451,10 +451,12 @@ struct Evaluation {
     // The size of the terms each equation sums: every interval's map mixes I, V and Im with the gain
     // and the bridge's 1, and the charge is their integral over the half period, over its length.
     double size;
+    std::vector<Interval> intervals;  // the half period's, where asked for
 };
 
-// The orbit's four equations at p, and their Jacobian (taken on `side` of I(0) = Im(0) there).
-std::optional<Evaluation> Evaluate(const Tank& t, const Orbit& p, Rectifier side, Work& work)
+// The orbit's four equations at p, and their Jacobian (taken on `side` of I(0) = Im(0) there); with
+// logged, the intervals followed.
+std::optional<Evaluation> Evaluate(const Tank& t, const Orbit& p, Rectifier side, Work& work, bool logged = false)
 {
     if (work.Spent())
         return std::nullopt;
@@ -463,7 +465,7 @@ std::optional<Evaluation> Evaluate(const Tank& t, const Orbit& p, Rectifier side
     Mat sens = Identity();
     Evaluation e;
     e.size = std::max(1.0, p[kOrbitGain]);
-    if (!FollowHalfPeriod(t, z, &sens, nullptr, &work, &e.size, side))
+    if (!FollowHalfPeriod(t, z, &sens, logged ? &e.intervals : nullptr, &work, &e.size, side))
         return std::nullopt;
     const double load = kLoadCurrentPerQM * t.Q;
     e.r = {z[kI] + p[kStartI], z[kV] + p[kStartV], z[kIm] + p[kStartIm], z[kCharge] / t.halfPeriod - load * p[kOrbitGain]};
@@ -514,7 +516,7 @@ struct NewtonStep {
 // Newton's step from p, shortened until the equations shrink; close in, where rounding decides
 // whether they do, the full step.
 std::optional<NewtonStep> StepFrom(const Tank& t, const Orbit& p, const Evaluation& at, const Jacobian& jacobian,
-                                   Work& work)
+                                   Work& work, bool logged)
 {
     Orbit delta = at.r;
     for (double& d : delta)
@@ -532,9 +534,9 @@ std::optional<NewtonStep> StepFrom(const Tank& t, const Orbit& p, const Evaluati
         for (int i = 0; i < kUnknowns; ++i)
             trial[i] += lambda * delta[i];
         SnapToZeroCurrent(trial);
-        std::optional<Evaluation> e = Evaluate(t, trial, Rectifier::N, work);
+        std::optional<Evaluation> e = Evaluate(t, trial, Rectifier::N, work, logged);
         if (e && (e->norm < at.norm || (closeIn && lambda == 1)))
-            return NewtonStep{trial, *e, length};
+            return NewtonStep{trial, std::move(*e), length};
     }
     return std::nullopt;
 }
@@ -548,35 +550,47 @@ bool Holds(const Evaluation& e)
     return true;
 }
 
-// Newton's method on the orbit's four equations from a guess.
-std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p, Work& work)
+// What the last pass through an orbit's half period saw, so that describing it needs no other.
+struct Followed {
+    std::vector<Interval> intervals;
+    double size = 0;  // as Evaluation's
+};
+
+// Newton's method on the orbit's four equations from a guess; followed, where given, gets the
+// orbit's own intervals.
+std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p, Work& work, Followed* followed = nullptr)
 {
     if (!(p[kOrbitGain] > 0))
         return std::nullopt;
     SnapToZeroCurrent(p);
-    std::optional<Evaluation> at = Evaluate(t, p, Rectifier::N, work);
+    const bool logged = followed != nullptr;
+    std::optional<Evaluation> at = Evaluate(t, p, Rectifier::N, work, logged);
     if (!at)
         return std::nullopt;
     for (int step = 0; step < kMaxNewtonSteps && at->norm > kRoundingFloor * Size(p); ++step) {
-        std::optional<NewtonStep> best = StepFrom(t, p, *at, at->jacobian, work);
+        std::optional<NewtonStep> best = StepFrom(t, p, *at, at->jacobian, work, logged);
         // At I(0) = Im(0) the equations have a kink: where the step falls short, the derivative from
         // the other side may be the one that points at the orbit.
         if (p[kStartI] == p[kStartIm] && (!best || best->at.norm > at->norm / 2))
             if (const std::optional<Evaluation> other = Evaluate(t, p, Rectifier::P, work))
-                if (std::optional<NewtonStep> s = StepFrom(t, p, *at, other->jacobian, work);
+                if (std::optional<NewtonStep> s = StepFrom(t, p, *at, other->jacobian, work, logged);
                     s && (!best || s->at.norm < best->at.norm))
-                    best = s;
+                    best = std::move(s);
         if (!best)
             break;
         const double before = at->norm;
         p = best->p;
-        at = best->at;
+        at = std::move(best->at);
         // A step at the rounding's scale, or one that no longer shrinks the equations fast.
         if (best->length <= kRoundingFloor * Size(p) || (best->length <= kCloseIn * Size(p) && at->norm > before / 2))
             break;
     }
     if (!Holds(*at))
         return std::nullopt;
+    if (followed) {
+        followed->intervals = std::move(at->intervals);
+        followed->size = at->size;
+    }
     return p;
 }
 
@@ -693,13 +707,11 @@ Zvs ZvsOf(double iSwitch, double size)
     return iSwitch < 0 ? Zvs::Yes : Zvs::No;
 }
 
-// Everything a reader wants of one orbit, from one more pass through its half period.
-ExactPoint Describe(double g, const Tank& t, const Orbit& p, std::vector<Interval>& intervals)
+// Everything a reader wants of one orbit, from its half period's intervals.
+ExactPoint Described(double g, const Tank& t, const Orbit& p, const Followed& followed)
 {
-    intervals.clear();
-    Vec z = StartOf(p);
-    double size = std::max(1.0, p[kOrbitGain]);
-    FollowHalfPeriod(t, z, nullptr, &intervals, nullptr, &size);
+    const std::vector<Interval>& intervals = followed.intervals;
+    const double size = followed.size;
     double squares = 0;
     double iPeak = 0;
     double vPeak = 0;
@@ -723,6 +735,16 @@ ExactPoint Describe(double g, const Tank& t, const Orbit& p, std::vector<Interva
             iPeak,
             vPeak,
             {p[kStartI], p[kStartV], p[kStartIm]}};
+}
+
+// The same from one more pass through the half period.
+ExactPoint Describe(double g, const Tank& t, const Orbit& p, Followed& followed)
+{
+    followed.intervals.clear();
+    Vec z = StartOf(p);
+    followed.size = std::max(1.0, p[kOrbitGain]);
+    FollowHalfPeriod(t, z, nullptr, &followed.intervals, nullptr, &followed.size);
+    return Described(g, t, p, followed);
 }
 
 Orbit OrbitOf(const ExactPoint& point)
@@ -796,8 +818,8 @@ std::optional<ExactPoint> PointNear(double g, double k, double Q, double gKnown,
     const std::optional<Orbit> p = OrbitNear(g, k, Q, gKnown, known, work);
     if (!p)
         return std::nullopt;
-    std::vector<Interval> intervals;
-    return Describe(g, MakeTank(g, k, Q), *p, intervals);
+    Followed followed;
+    return Describe(g, MakeTank(g, k, Q), *p, followed);
 }
 
 ExactCrossing Gap()
@@ -847,8 +869,8 @@ std::optional<ExactPoint> ExactGainAt(double g, double k, double Q, ExactWork* t
     work.AddTo(total);
     if (!p)
         return std::nullopt;
-    std::vector<Interval> intervals;
-    return Describe(g, MakeTank(g, k, Q), *p, intervals);
+    Followed followed;
+    return Describe(g, MakeTank(g, k, Q), *p, followed);
 }
 
 ExactCurve SweepExact(double k, double Q, ExactWork* total)
@@ -860,12 +882,13 @@ ExactCurve SweepExact(double k, double Q, ExactWork* total)
         curve.samples.push_back({g, std::nullopt});
     if (!Positive(k) || !Positive(Q))
         return curve;
-    std::vector<Interval> intervals;
     const std::size_t n = curve.samples.size();
     std::size_t first = 0;
     while (first + 1 < n && curve.samples[first].g < kSafeStartG)
         ++first;
     std::vector<std::optional<Orbit>> orbits(n);
+    // Each sample's half period as its solve last followed it; empty where it came another way.
+    std::vector<Followed> followed(n);
     {
         Work work;
         orbits[first] = OrbitAt(curve.samples[first].g, k, Q, work);
@@ -891,7 +914,7 @@ ExactCurve SweepExact(double k, double Q, ExactWork* total)
                 if (behind.size() == 3)
                     for (int j = 0; j < kUnknowns; ++j)
                         guess[j] = 3 * (p1[j] - (*orbits[behind[1]])[j]) + (*orbits[behind[2]])[j];
-                orbits[i] = SolveOrbit(MakeTank(g, k, Q), guess, work);
+                orbits[i] = SolveOrbit(MakeTank(g, k, Q), guess, work, &followed[i]);
                 if (!orbits[i])
                     orbits[i] = OrbitNear(g, k, Q, curve.samples[behind[0]].g, p1, work);
             }
@@ -909,10 +932,13 @@ ExactCurve SweepExact(double k, double Q, ExactWork* total)
         }
     }
     std::optional<std::size_t> highest;
+    Followed again;
     for (std::size_t i = 0; i < n; ++i) {
         if (!orbits[i])
             continue;
-        curve.samples[i].point = Describe(curve.samples[i].g, MakeTank(curve.samples[i].g, k, Q), *orbits[i], intervals);
+        const double g = curve.samples[i].g;
+        curve.samples[i].point = followed[i].intervals.empty() ? Describe(g, MakeTank(g, k, Q), *orbits[i], again)
+                                                               : Described(g, MakeTank(g, k, Q), *orbits[i], followed[i]);
         if (!highest || (*orbits[i])[kOrbitGain] > (*orbits[*highest])[kOrbitGain])
             highest = i;
     }
