@@ -39,6 +39,10 @@
 // grid point, the orbit continued from its neighbours outwards from the first grid point at or above
 // g = 1.2 (the same branch along the curve, so that the curve has no jumps of its own making).
 //
+// Tolerance: an orbit counts as found when each of its four equations, on its own, holds to 1e-11 of
+// the size of the terms it sums (the largest |I|, |V| and |Im| at the ends of the half period's
+// intervals, M, and the bridge's 1); a switching current within that of 0 has no ZVS verdict.
+//
 // Work: every solve has a budget of half-period intervals and of evaluations of the orbit's equations
 // (kExactIntervalBudget, kExactEvaluationBudget); one spent ends in none, never in an endless solve.
 
