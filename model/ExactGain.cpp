@@ -774,8 +774,8 @@ GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, con
     double fx = known[kOrbitGain];
     Orbit atX = known;
     // From the sample's orbit first; where that is too far (a sharp peak at light load), from the
-    // best so far, which is nearer, with the whole budget. No continuation: a probe without an
-    // orbit only moves the search away from it.
+    // best so far, which is nearer. No continuation: a probe without an orbit only moves the
+    // search away from it.
     const auto orbit = [&](double g) {
         // A warm start converges in a few steps or not at all: Newton's wanderings from too far are
         // cut short.
