@@ -125,8 +125,8 @@ struct ExactCrossing {
 
 struct ExactCrossings {
     bool reachable = false;  // the peak is at least G
-    ExactCrossing below;     // the peak's side
-    ExactCrossing above;
+    ExactCrossing below;     // below the peak
+    ExactCrossing above;     // above it
 };
 
 // Where the exact curve meets the gain G nearest its peak on either side, each polished between two
