@@ -52,13 +52,18 @@ Json GainJson(const GainAnswer& answer, const std::optional<double>& frHz)
 
 // One side of the exact peak: its g and frequency, its ZVS, and FHA's error against it; null where
 // there is none.
+Json ZvsJson(Zvs zvs)
+{
+    return zvs == Zvs::Undecided ? Json("undecided") : Json(zvs == Zvs::Yes);
+}
+
 void PutExactSide(Json& object, const std::string& prefix, const ExactSide& side, const std::optional<double>& frHz)
 {
-    const std::optional<ExactCrossing>& c = side.crossing;
-    PutFrequency(object, prefix, c ? std::optional<double>(c->g) : std::nullopt, frHz);
-    object[prefix + "zvs"] = c && c->zvs ? Json(*c->zvs) : Json(nullptr);
-    object[prefix + "fha_error_percent"] = c && c->fhaErrorPercent ? Json(*c->fhaErrorPercent) : Json(nullptr);
-    object[prefix + "gap"] = side.gap;
+    const std::optional<ExactPoint>& point = side.crossing.point;
+    PutFrequency(object, prefix, point ? std::optional<double>(point->g) : std::nullopt, frHz);
+    object[prefix + "zvs"] = point ? ZvsJson(point->zvs) : Json(nullptr);
+    object[prefix + "fha_error_percent"] = side.fhaErrorPercent ? Json(*side.fhaErrorPercent) : Json(nullptr);
+    object[prefix + "gap"] = side.crossing.outcome == CrossingOutcome::Gap;
 }
 
 Json ExactJson(const ExactDesign& exact, const std::optional<double>& frHz)

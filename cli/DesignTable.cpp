@@ -31,14 +31,28 @@ std::string Percent(double value)
     return (value > 0 ? "+" : "") + RoundedFigure(value, 2) + " %";
 }
 
+std::string ZvsText(Zvs zvs)
+{
+    switch (zvs) {
+    case Zvs::Yes:
+        return "with ZVS";
+    case Zvs::No:
+        return "without ZVS";
+    case Zvs::Undecided:
+        break;
+    }
+    return "ZVS undecided (the switching current is inside the solver's tolerance)";
+}
+
 std::string ExactSideText(const ExactSide& side, const char* where, const std::optional<double>& frHz)
 {
-    if (!side.crossing)
-        return side.gap ? std::string("no orbit found on the way ") + where : std::string("none ") + where;
-    const ExactCrossing& c = *side.crossing;
-    std::string text = TableG(c.g, frHz) + " " + where + ", ";
-    text += c.zvs ? (*c.zvs ? "with ZVS" : "without ZVS") : "ZVS unknown (no orbit there)";
-    text += c.fhaErrorPercent ? ", FHA's g " + Percent(*c.fhaErrorPercent) : ", none by FHA";
+    const ExactCrossing& c = side.crossing;
+    if (c.outcome == CrossingOutcome::Gap)
+        return std::string("no orbit found on the way ") + where;
+    if (c.outcome == CrossingOutcome::NotOnGrid || !c.point)
+        return std::string("none ") + where;
+    std::string text = TableG(c.point->g, frHz) + " " + where + ", " + ZvsText(c.point->zvs);
+    text += side.fhaErrorPercent ? ", FHA's g " + Percent(*side.fhaErrorPercent) : ", none by FHA";
     return text;
 }
 
@@ -46,8 +60,10 @@ std::string ExactSideText(const ExactSide& side, const char* where, const std::o
 std::string ExactRows(const ExactDesign& exact, const std::optional<double>& frHz)
 {
     const std::optional<GainPoint>& peak = exact.curve.peak;
-    std::string out = TableRow("exact peak", peak ? "gain " + ExactFigure(peak->gain) + " at " + TableG(peak->g, frHz)
-                                             : "none: no orbit found on the chart's range");
+    const std::string noPeak = exact.curve.peakOutcome == PeakOutcome::BesideGap
+                                   ? "none on the grid: the highest sample is beside one without an orbit"
+                                   : "none: no orbit found on the chart's range";
+    std::string out = TableRow("exact peak", peak ? "gain " + ExactFigure(peak->gain) + " at " + TableG(peak->g, frHz) : noPeak);
     for (const ExactGainAnswer& answer : exact.gains) {
         std::string text;
         if (!answer.reachable)

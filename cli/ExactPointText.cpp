@@ -50,7 +50,9 @@ std::string WithUnit(const Figure& figure)
 
 const char* ZvsText(const ExactPoint& point)
 {
-    return point.iSwitch < 0 ? ", lagging: ZVS" : ", leading: no ZVS";
+    return point.zvs == Zvs::Yes  ? ", lagging: ZVS"
+           : point.zvs == Zvs::No ? ", leading: no ZVS"
+                                  : ", inside the solver's tolerance of 0: ZVS undecided";
 }
 
 // A double holds it: finite, and not fallen below the normal range (a switching current may be 0).

@@ -4,30 +4,12 @@
 
 namespace {
 
-std::optional<ExactCrossing> CrossingAt(const std::optional<double>& g, const std::optional<double>& fhaG, double k,
-                                        double Q)
+ExactSide SideOf(const ExactCrossing& crossing, const std::optional<double>& fhaG)
 {
-    if (!g)
-        return std::nullopt;
-    ExactCrossing crossing{*g, std::nullopt, std::nullopt};
-    if (const std::optional<ExactPoint> point = ExactGainAt(*g, k, Q))
-        crossing.zvs = point->iSwitch < 0;
-    if (fhaG)
-        crossing.fhaErrorPercent = 100 * (*fhaG - *g) / *g;
-    return crossing;
-}
-
-// Walking from the highest grid point one way, a sample without an orbit comes before one below G.
-bool GapOnTheWay(const std::vector<ExactSample>& samples, std::size_t top, int step, double G)
-{
-    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(top); i >= 0 && i < std::ssize(samples); i += step) {
-        const std::optional<ExactPoint>& point = samples[static_cast<std::size_t>(i)].point;
-        if (!point)
-            return true;
-        if (point->gain <= G)
-            return false;
-    }
-    return false;
+    ExactSide side{crossing, std::nullopt};
+    if (crossing.point && fhaG)
+        side.fhaErrorPercent = 100 * (*fhaG - crossing.point->g) / crossing.point->g;
+    return side;
 }
 
 }  // namespace
@@ -36,28 +18,19 @@ ExactDesign ExactDesignOf(double k, double Q, const std::vector<double>& gains,
                           const std::vector<GainCrossings>& fhaCrossings)
 {
     ExactDesign design{SweepExact(k, Q), {}};
-    const std::vector<ExactSample>& samples = design.curve.samples;
-    std::size_t top = 0;
-    bool any = false;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (!samples[i].point) {
-            design.lastGapG = samples[i].g;
-            if (design.gaps++ == 0)
-                design.firstGapG = samples[i].g;
-        } else if (!any || samples[i].point->gain > samples[top].point->gain) {
-            top = i;
-            any = true;
-        }
+    for (const ExactSample& sample : design.curve.samples) {
+        if (sample.point)
+            continue;
+        design.lastGapG = sample.g;
+        if (design.gaps++ == 0)
+            design.firstGapG = sample.g;
     }
     for (std::size_t i = 0; i < gains.size(); ++i) {
-        const double G = gains[i];
-        const GainCrossings exact = ExactCrossingsOf(design.curve, k, Q, G);
-        ExactGainAnswer answer{G, exact.reachable, {}, {}};
+        const ExactCrossings exact = ExactCrossingsOf(design.curve, k, Q, gains[i]);
+        ExactGainAnswer answer{gains[i], exact.reachable, {}, {}};
         if (exact.reachable) {
-            answer.below.crossing = CrossingAt(exact.belowPeakG, fhaCrossings[i].belowPeakG, k, Q);
-            answer.above.crossing = CrossingAt(exact.abovePeakG, fhaCrossings[i].abovePeakG, k, Q);
-            answer.below.gap = !answer.below.crossing && GapOnTheWay(samples, top, -1, G);
-            answer.above.gap = !answer.above.crossing && GapOnTheWay(samples, top, +1, G);
+            answer.below = SideOf(exact.below, fhaCrossings[i].belowPeakG);
+            answer.above = SideOf(exact.above, fhaCrossings[i].abovePeakG);
         }
         design.gains.push_back(answer);
     }

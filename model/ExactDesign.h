@@ -7,16 +7,11 @@
 
 // The design answers on the exact curve, beside the first-harmonic ones they check.
 
-struct ExactCrossing {
-    double g;
-    std::optional<bool> zvs;                // I at switching below 0; none without an orbit there
-    std::optional<double> fhaErrorPercent;  // FHA's g on the same side against this one
-};
-
-// One side of the peak: a crossing, or why there is none.
+// One side of the peak: the crossing as ExactCrossingsOf found it, and FHA's g on the same side
+// against the exact one where both exist.
 struct ExactSide {
-    std::optional<ExactCrossing> crossing;
-    bool gap = false;  // no orbit was found on the way, so whether the curve meets G there is unknown
+    ExactCrossing crossing;
+    std::optional<double> fhaErrorPercent;
 };
 
 struct ExactGainAnswer {

@@ -4,12 +4,15 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <exception>
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 #include "model/ResponseModel.h"
+#include "model/Solvers.h"
 
 namespace {
 
@@ -31,8 +34,8 @@ constexpr double kCloseIn = 1e-8;
 constexpr double kRoundingFloor = 1e-15;
 // A start this close to I = Im, relative to the orbit's size, is taken as on it.
 constexpr double kOnZeroCurrent = 1e-14;
-// An orbit counts as found when its equations hold to this, relative to its own size: a few hundred
-// roundings of the half period's arithmetic.
+// An orbit counts as found when each of its equations holds to this, relative to the size of the
+// terms that equation sums: a few hundred roundings of the half period's arithmetic.
 constexpr double kOrbitTolerance = 1e-11;
 // Where a curve starts, and where a point that cannot be had from its own first-harmonic guess is
 // reached from: above resonance, where that guess is closest to the orbit.
@@ -50,6 +53,21 @@ using Mat = std::array<Vec, kComponents>;
 enum Unknown { kStartI, kStartV, kStartIm, kOrbitGain, kUnknowns };
 using Orbit = std::array<double, kUnknowns>;
 using Jacobian = std::array<Orbit, kUnknowns>;
+
+// One solve's work against its budget.
+struct Work {
+    ExactWork used;
+    long evaluationLimit = kExactEvaluationBudget;
+
+    bool Spent() const { return used.intervals >= kExactIntervalBudget || used.evaluations >= evaluationLimit; }
+    void AddTo(ExactWork* total) const
+    {
+        if (total) {
+            total->intervals += used.intervals;
+            total->evaluations += used.evaluations;
+        }
+    }
+};
 
 struct Tank {
     double k;
@@ -176,6 +194,10 @@ Wave OffLeft(Rectifier toward, const Vec& z, const Tank& t)
 }
 
 // Between lo and hi f is monotone, positive at lo and not at hi: Newton kept inside the bracket.
+// The one root finder of our own, beside RootInBracket: this is the event search every interval
+// of every half period makes, and TOMS 748 there makes the default exact curve 60 % slower
+// (rezonix-bench, BM_SweepExact/Defaults 4.9 ms against 8.0 ms), with its value and slope from one
+// sine and cosine where TOMS 748 reads the value alone.
 double RootBetween(const Wave& f, double lo, double hi, double fLo, double fHi)
 {
     double x = lo + (hi - lo) * (fLo / (fLo - fHi));
@@ -197,16 +219,21 @@ double RootBetween(const Wave& f, double lo, double hi, double fLo, double fHi)
     return x;
 }
 
-// The first τ in (0, T] where f, positive before, reaches 0; infinity if it lasts to T. f is monotone
+// A piece of (0, T] over which f, positive at lo, falls to 0 or below at hi.
+struct EndBracket {
+    double lo, hi, fLo, fHi;
+};
+
+// The first piece of (0, T] where f, positive before, reaches 0; none if it lasts to T. f is monotone
 // between the zeros of its slope, which are closed-form, so each piece between them is bracketed on
 // its own and no root is passed over however often the tank rings.
-double FirstEnd(const Wave& f, double T)
+std::optional<EndBracket> EndBracketOf(const Wave& f, double T)
 {
     // The swing's amplitude: both terms are of the orbit's own size, far from overflow.
     const double r = std::sqrt(f.a * f.a + f.b * f.b);
     // Never down to 0 before T: the swing and the ramp together fall short.
     if (f.c - r + std::min(f.d * T, 0.0) > 0)
-        return kInfinity;
+        return std::nullopt;
     const double phi = std::atan2(f.b, f.a);
     // f' = −ωr sin(ωτ − φ) + d is zero where sin(ωτ − φ) = d/(ωr).
     const double ratio = f.d / (f.omega * r);
@@ -240,11 +267,44 @@ double FirstEnd(const Wave& f, double T)
         if (!atTurn)
             fHi = f.At(hi);
         if (fLo > 0 && fHi <= 0)
-            return RootBetween(f, lo, hi, fLo, fHi);
+            return EndBracket{lo, hi, fLo, fHi};
         lo = hi;
         fLo = fHi;
     }
-    return kInfinity;
+    return std::nullopt;
+}
+
+double EndIn(const Wave& f, const std::optional<EndBracket>& b)
+{
+    return b ? RootBetween(f, b->lo, b->hi, b->fLo, b->fHi) : kInfinity;
+}
+
+// The first τ in (0, T] where f, positive before, reaches 0; infinity if it lasts to T.
+double FirstEnd(const Wave& f, double T)
+{
+    return EndIn(f, EndBracketOf(f, T));
+}
+
+// With the rectifier off, where it turns on (P or N) first, and when: only the earlier of the two
+// ends is polished, unless the other's bracket starts before it.
+std::pair<double, Rectifier> OffEnd(const Vec& z, const Tank& t, double T)
+{
+    const Wave upWave = OffLeft(Rectifier::P, z, t);
+    const Wave downWave = OffLeft(Rectifier::N, z, t);
+    const std::optional<EndBracket> upBracket = EndBracketOf(upWave, T);
+    const std::optional<EndBracket> downBracket = EndBracketOf(downWave, T);
+    double up = kInfinity;
+    double down = kInfinity;
+    if (upBracket && (!downBracket || upBracket->lo <= downBracket->lo)) {
+        up = EndIn(upWave, upBracket);
+        if (downBracket && downBracket->lo < up)
+            down = EndIn(downWave, downBracket);
+    } else if (downBracket) {
+        down = EndIn(downWave, downBracket);
+        if (upBracket && upBracket->lo <= down)
+            up = EndIn(upWave, upBracket);
+    }
+    return {std::min(up, down), up <= down ? Rectifier::P : Rectifier::N};
 }
 
 // Where I = Im the state is decided by what the rectifier off would put across Lm.
@@ -293,9 +353,17 @@ struct Interval {
 // Follows z from the − to + edge through the half period, and with sens the derivative of z(τ) with
 // respect to z(0), through every state change (the change's time moves with z(0)). Starting at
 // I = Im, the derivative is the one for I − Im just on the side of `side`: a moment of conduction in
-// that direction first. False where the states change more often than the tank can ring through.
-bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* log, Rectifier side = Rectifier::N)
+// that direction first. False where the states change more often than the tank can ring through, or
+// the work's budget is spent. size, where given, is raised to the largest |I|, |V| and |Im| at the
+// ends of the intervals.
+bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* log, Work* work, double* size,
+                      Rectifier side = Rectifier::N)
 {
+    const auto measure = [&] {
+        if (size)
+            *size = std::max({*size, std::fabs(z[kI]), std::fabs(z[kV]), std::fabs(z[kIm])});
+    };
+    measure();
     const double dI = z[kI] - z[kIm];
     Rectifier state = dI > 0 ? Rectifier::P : dI < 0 ? Rectifier::N : StateAtZeroCurrent(z, t);
     if (sens && dI == 0 && state != side)
@@ -303,14 +371,13 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
     const int maxIntervals = 64 + static_cast<int>(8 * t.halfPeriod / kPi);
     double tau = 0;
     for (int n = 0; n < maxIntervals; ++n) {
+        if (work && ++work->used.intervals > kExactIntervalBudget)
+            return false;
         const double left = t.halfPeriod - tau;
         double end = kInfinity;
         Rectifier next = state;
         if (state == Rectifier::O) {
-            const double up = FirstEnd(OffLeft(Rectifier::P, z, t), left);
-            const double down = FirstEnd(OffLeft(Rectifier::N, z, t), left);
-            end = std::min(up, down);
-            next = up <= down ? Rectifier::P : Rectifier::N;
+            std::tie(end, next) = OffEnd(z, t, left);
         } else {
             end = FirstEnd(ConductionLeft(state, z, t), left);
         }
@@ -322,6 +389,7 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
         z = Times(e, z);
         if (sens)
             *sens = Propagated(e, *sens);
+        measure();
         if (last)
             return true;
         tau += length;
@@ -333,7 +401,12 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
             const double sigma = Sign(next);
             gradient = {0, sigma * t.kappa, 0, 0, 1, -sigma * t.kappa};
         } else {
+            // P or N ends where its current falls to 0, so that its own condition no longer holds:
+            // where the voltages say otherwise they are within rounding of a tangency, and the state
+            // that lasted no time is not allowed to start again and run on with the wrong sign.
             next = StateAtZeroCurrent(z, t);
+            if (next == state)
+                next = Rectifier::O;
         }
         if (sens)
             Saltation(*sens, gradient, state, next, z, t);
@@ -375,17 +448,26 @@ struct Evaluation {
     Orbit r;  // the orbit's four equations, zero on it
     Jacobian jacobian;
     double norm;
+    // The size of the terms each equation sums: every interval's map mixes I, V and Im with the gain
+    // and the bridge's 1, and the charge is their integral over the half period, over its length.
+    double size;
+    std::vector<Interval> intervals;  // the half period's, where asked for
 };
 
-// The orbit's four equations at p, and their Jacobian (taken on `side` of I(0) = Im(0) there).
-std::optional<Evaluation> Evaluate(const Tank& t, const Orbit& p, Rectifier side)
+// The orbit's four equations at p, and their Jacobian (taken on `side` of I(0) = Im(0) there); with
+// logged, the intervals followed.
+std::optional<Evaluation> Evaluate(const Tank& t, const Orbit& p, Rectifier side, Work& work, bool logged = false)
 {
+    if (work.Spent())
+        return std::nullopt;
+    ++work.used.evaluations;
     Vec z = StartOf(p);
     Mat sens = Identity();
-    if (!FollowHalfPeriod(t, z, &sens, nullptr, side))
+    Evaluation e;
+    e.size = std::max(1.0, p[kOrbitGain]);
+    if (!FollowHalfPeriod(t, z, &sens, logged ? &e.intervals : nullptr, &work, &e.size, side))
         return std::nullopt;
     const double load = kLoadCurrentPerQM * t.Q;
-    Evaluation e;
     e.r = {z[kI] + p[kStartI], z[kV] + p[kStartV], z[kIm] + p[kStartIm], z[kCharge] / t.halfPeriod - load * p[kOrbitGain]};
     constexpr Component column[kUnknowns] = {kI, kV, kIm, kGain};
     for (int i = 0; i < kUnknowns; ++i)
@@ -433,7 +515,8 @@ struct NewtonStep {
 
 // Newton's step from p, shortened until the equations shrink; close in, where rounding decides
 // whether they do, the full step.
-std::optional<NewtonStep> StepFrom(const Tank& t, const Orbit& p, const Evaluation& at, const Jacobian& jacobian)
+std::optional<NewtonStep> StepFrom(const Tank& t, const Orbit& p, const Evaluation& at, const Jacobian& jacobian,
+                                   Work& work, bool logged)
 {
     Orbit delta = at.r;
     for (double& d : delta)
@@ -451,41 +534,63 @@ std::optional<NewtonStep> StepFrom(const Tank& t, const Orbit& p, const Evaluati
         for (int i = 0; i < kUnknowns; ++i)
             trial[i] += lambda * delta[i];
         SnapToZeroCurrent(trial);
-        std::optional<Evaluation> e = Evaluate(t, trial, Rectifier::N);
+        std::optional<Evaluation> e = Evaluate(t, trial, Rectifier::N, work, logged);
         if (e && (e->norm < at.norm || (closeIn && lambda == 1)))
-            return NewtonStep{trial, *e, length};
+            return NewtonStep{trial, std::move(*e), length};
     }
     return std::nullopt;
 }
 
-// Newton's method on the orbit's four equations from a guess.
-std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p)
+// Each equation within the tolerance of its own size.
+bool Holds(const Evaluation& e)
+{
+    for (int i = 0; i < kUnknowns; ++i)
+        if (!(std::fabs(e.r[i]) <= kOrbitTolerance * e.size))
+            return false;
+    return true;
+}
+
+// What the last pass through an orbit's half period saw, so that describing it needs no other.
+struct Followed {
+    std::vector<Interval> intervals;
+    double size = 0;  // as Evaluation's
+};
+
+// Newton's method on the orbit's four equations from a guess; followed, where given, gets the
+// orbit's own intervals.
+std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p, Work& work, Followed* followed = nullptr)
 {
     if (!(p[kOrbitGain] > 0))
         return std::nullopt;
     SnapToZeroCurrent(p);
-    std::optional<Evaluation> at = Evaluate(t, p, Rectifier::N);
+    const bool logged = followed != nullptr;
+    std::optional<Evaluation> at = Evaluate(t, p, Rectifier::N, work, logged);
     if (!at)
         return std::nullopt;
     for (int step = 0; step < kMaxNewtonSteps && at->norm > kRoundingFloor * Size(p); ++step) {
-        std::optional<NewtonStep> best = StepFrom(t, p, *at, at->jacobian);
+        std::optional<NewtonStep> best = StepFrom(t, p, *at, at->jacobian, work, logged);
         // At I(0) = Im(0) the equations have a kink: where the step falls short, the derivative from
         // the other side may be the one that points at the orbit.
         if (p[kStartI] == p[kStartIm] && (!best || best->at.norm > at->norm / 2))
-            if (const std::optional<Evaluation> other = Evaluate(t, p, Rectifier::P))
-                if (std::optional<NewtonStep> s = StepFrom(t, p, *at, other->jacobian); s && (!best || s->at.norm < best->at.norm))
-                    best = s;
+            if (const std::optional<Evaluation> other = Evaluate(t, p, Rectifier::P, work))
+                if (std::optional<NewtonStep> s = StepFrom(t, p, *at, other->jacobian, work, logged);
+                    s && (!best || s->at.norm < best->at.norm))
+                    best = std::move(s);
         if (!best)
             break;
         const double before = at->norm;
         p = best->p;
-        at = best->at;
+        at = std::move(best->at);
         // A step at the rounding's scale, or one that no longer shrinks the equations fast.
         if (best->length <= kRoundingFloor * Size(p) || (best->length <= kCloseIn * Size(p) && at->norm > before / 2))
             break;
     }
-    if (!(at->norm <= kOrbitTolerance * Size(p)))
+    if (!Holds(*at))
         return std::nullopt;
+    if (followed) {
+        followed->intervals = std::move(at->intervals);
+        followed->size = at->size;
+    }
     return p;
 }
 
@@ -503,7 +608,7 @@ Orbit FirstHarmonicGuess(double g, double k, double Q)
 }
 
 // From an orbit found at g0 to g, in steps that grow while they succeed and shrink when they fail.
-std::optional<Orbit> Continue(double g0, Orbit p, double g, double k, double Q)
+std::optional<Orbit> Continue(double g0, Orbit p, double g, double k, double Q, Work& work)
 {
     constexpr double kFirstStep = 0.02;
     constexpr double kSmallestStep = 1e-7;
@@ -513,15 +618,17 @@ std::optional<Orbit> Continue(double g0, Orbit p, double g, double k, double Q)
     Orbit before = p;
     double atBefore = at;
     while (at != target) {
+        if (work.Spent())
+            return std::nullopt;
         const double next = target > at ? std::min(target, at + step) : std::max(target, at - step);
         // The line through the last two orbits guesses the next.
         Orbit guess = p;
         if (atBefore != at)
             for (int i = 0; i < kUnknowns; ++i)
                 guess[i] += (p[i] - before[i]) * (next - at) / (at - atBefore);
-        std::optional<Orbit> found = SolveOrbit(MakeTank(std::exp(next), k, Q), guess);
+        std::optional<Orbit> found = SolveOrbit(MakeTank(std::exp(next), k, Q), guess, work);
         if (!found && atBefore != at)
-            found = SolveOrbit(MakeTank(std::exp(next), k, Q), p);
+            found = SolveOrbit(MakeTank(std::exp(next), k, Q), p, work);
         if (!found) {
             step /= 2;
             if (step < kSmallestStep)
@@ -542,14 +649,15 @@ bool Positive(double v)
     return v > 0 && std::isfinite(v);
 }
 
-std::optional<Orbit> OrbitAt(double g, double k, double Q)
+std::optional<Orbit> OrbitAt(double g, double k, double Q, Work& work)
 {
-    if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), FirstHarmonicGuess(g, k, Q)))
+    if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), FirstHarmonicGuess(g, k, Q), work))
         return p;
-    const std::optional<Orbit> start = SolveOrbit(MakeTank(kSafeStartG, k, Q), FirstHarmonicGuess(kSafeStartG, k, Q));
+    const std::optional<Orbit> start =
+        SolveOrbit(MakeTank(kSafeStartG, k, Q), FirstHarmonicGuess(kSafeStartG, k, Q), work);
     if (!start || g == kSafeStartG)
         return std::nullopt;
-    return Continue(kSafeStartG, *start, g, k, Q);
+    return Continue(kSafeStartG, *start, g, k, Q, work);
 }
 
 // The largest |centre + a cos ωτ + b sin ωτ| over [0, T]: at the ends, or where the swing peaks.
@@ -590,12 +698,20 @@ std::string StateNames(const std::vector<Interval>& intervals, double halfPeriod
     return names;
 }
 
-// Everything a reader wants of one orbit, from one more pass through its half period.
-ExactPoint Describe(double g, const Tank& t, const Orbit& p, std::vector<Interval>& intervals)
+// ZVS from the current at the switching instant, undecided inside the tolerance the orbit's
+// equation for I was held to.
+Zvs ZvsOf(double iSwitch, double size)
 {
-    intervals.clear();
-    Vec z = StartOf(p);
-    FollowHalfPeriod(t, z, nullptr, &intervals);
+    if (std::fabs(iSwitch) <= kOrbitTolerance * size)
+        return Zvs::Undecided;
+    return iSwitch < 0 ? Zvs::Yes : Zvs::No;
+}
+
+// Everything a reader wants of one orbit, from its half period's intervals.
+ExactPoint Described(double g, const Tank& t, const Orbit& p, const Followed& followed)
+{
+    const std::vector<Interval>& intervals = followed.intervals;
+    const double size = followed.size;
     double squares = 0;
     double iPeak = 0;
     double vPeak = 0;
@@ -614,10 +730,21 @@ ExactPoint Describe(double g, const Tank& t, const Orbit& p, std::vector<Interva
             p[kOrbitGain],
             StateNames(intervals, t.halfPeriod),
             p[kStartI],
+            ZvsOf(p[kStartI], size),
             std::sqrt(squares / t.halfPeriod),
             iPeak,
             vPeak,
             {p[kStartI], p[kStartV], p[kStartIm]}};
+}
+
+// The same from one more pass through the half period.
+ExactPoint Describe(double g, const Tank& t, const Orbit& p, Followed& followed)
+{
+    followed.intervals.clear();
+    Vec z = StartOf(p);
+    followed.size = std::max(1.0, p[kOrbitGain]);
+    FollowHalfPeriod(t, z, nullptr, &followed.intervals, nullptr, &followed.size);
+    return Described(g, t, p, followed);
 }
 
 Orbit OrbitOf(const ExactPoint& point)
@@ -626,36 +753,54 @@ Orbit OrbitOf(const ExactPoint& point)
 }
 
 // The orbit at g, from the orbit nearest to it that is already known.
-std::optional<Orbit> OrbitNear(double g, double k, double Q, double gKnown, const Orbit& known)
+std::optional<Orbit> OrbitNear(double g, double k, double Q, double gKnown, const Orbit& known, Work& work)
 {
-    if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known))
+    if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known, work))
         return p;
-    return Continue(gKnown, known, g, k, Q);
+    return Continue(gKnown, known, g, k, Q, work);
 }
 
 // The gain's largest value between lo and hi, around a sample at mid that is at least as high as
-// both ends: golden sections, each step warm from the sample's orbit.
-std::optional<GainPoint> PolishedPeak(double lo, double mid, double hi, double k, double Q, const Orbit& known)
+// both ends: golden sections, each step warm from the sample's orbit. Not Brent's method
+// (MinimumInBracket): it closes in to half a double's digits in g, and the peak is often a corner
+// where two sequences of states meet, with the gain far from flat on either side, so that its gain
+// would be off in the eighth digit.
+GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, const Orbit& known, ExactWork* total)
 {
     constexpr double kGolden = 0.3819660112501051;  // (3 − √5)/2
-    // In g, relative. The peak is often a corner where two sequences of states meet, with the gain
-    // far from flat on either side: close in to rounding.
+    // In g, relative: close in to rounding.
     constexpr double kPeakTolerance = 1e-13;
-    const auto gain = [&](double g) {
-        const std::optional<Orbit> p = OrbitNear(g, k, Q, mid, known);
-        return p ? (*p)[kOrbitGain] : -kInfinity;
-    };
     double x = mid;
     double fx = known[kOrbitGain];
+    Orbit atX = known;
+    // From the sample's orbit first; where that is too far (a sharp peak at light load), from the
+    // best so far, which is nearer. No continuation: a probe without an orbit only moves the
+    // search away from it.
+    const auto orbit = [&](double g) {
+        // A warm start converges in a few steps or not at all: Newton's wanderings from too far are
+        // cut short.
+        constexpr long kWarmStartEvaluations = 16;
+        Work fromSample{{}, kWarmStartEvaluations};
+        std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known, fromSample);
+        fromSample.AddTo(total);
+        constexpr long kNearestStartEvaluations = 200;
+        Work work{{}, kNearestStartEvaluations};
+        if (!p)
+            p = SolveOrbit(MakeTank(g, k, Q), atX, work);
+        work.AddTo(total);
+        return p;
+    };
     while (hi - lo > kPeakTolerance * x) {
         // Probe the wider side of x.
         const bool right = hi - x > x - lo;
         const double u = right ? x + kGolden * (hi - x) : x - kGolden * (x - lo);
-        const double fu = gain(u);
+        const std::optional<Orbit> p = orbit(u);
+        const double fu = p ? (*p)[kOrbitGain] : -kInfinity;
         if (fu > fx) {
             (right ? lo : hi) = x;
             x = u;
             fx = fu;
+            atX = *p;
         } else {
             (right ? hi : lo) = u;
         }
@@ -663,79 +808,92 @@ std::optional<GainPoint> PolishedPeak(double lo, double mid, double hi, double k
     return GainPoint{x, fx};
 }
 
-// M(g) = G between two samples on either side of it: bisection and secant together (Illinois).
-std::optional<double> CrossingBetween(double gIn, double gOut, double G, double k, double Q, double gKnown, const Orbit& known)
+// Thrown out of a root search where M has no orbit to be read at some g.
+struct NoOrbitOnTheWay : std::exception {};
+
+// The exact point at g, from an orbit known at gKnown.
+std::optional<ExactPoint> PointNear(double g, double k, double Q, double gKnown, const Orbit& known)
 {
-    const auto excess = [&](double g) -> std::optional<double> {
-        const std::optional<Orbit> p = OrbitNear(g, k, Q, gKnown, known);
+    Work work;
+    const std::optional<Orbit> p = OrbitNear(g, k, Q, gKnown, known, work);
+    if (!p)
+        return std::nullopt;
+    Followed followed;
+    return Describe(g, MakeTank(g, k, Q), *p, followed);
+}
+
+ExactCrossing Gap()
+{
+    return {CrossingOutcome::Gap, std::nullopt};
+}
+
+ExactCrossing FoundAt(const std::optional<ExactPoint>& point)
+{
+    return point ? ExactCrossing{CrossingOutcome::Found, point} : Gap();
+}
+
+// M(g) = G between two samples on either side of it.
+ExactCrossing CrossingBetween(double gIn, double gOut, double G, double k, double Q, double gKnown, const Orbit& known)
+{
+    const auto excess = [&](double g) {
+        Work work;
+        const std::optional<Orbit> p = OrbitNear(g, k, Q, gKnown, known, work);
         if (!p)
-            return std::nullopt;
+            throw NoOrbitOnTheWay();
         return (*p)[kOrbitGain] - G;
     };
-    const std::optional<double> fIn0 = excess(gIn);
-    const std::optional<double> fOut0 = excess(gOut);
-    if (!fIn0 || !fOut0)
-        return std::nullopt;
-    double a = gIn, fa = *fIn0;   // at or above G
-    double b = gOut, fb = *fOut0;  // below G
-    if (fa == 0)
-        return a;
-    int side = 0;
-    for (int i = 0; i < kMaxPolishSteps && std::fabs(b - a) > 4 * kEpsilon * std::fabs(a); ++i) {
-        double c = b - fb * (b - a) / (fb - fa);
-        if (!(c > std::min(a, b) && c < std::max(a, b)))
-            c = a + (b - a) / 2;
-        const std::optional<double> fc = excess(c);
-        if (!fc)
-            return std::nullopt;
-        if (*fc == 0)
-            return c;
-        if (*fc > 0) {
-            a = c;
-            fa = *fc;
-            if (side == 1)
-                fb /= 2;
-            side = 1;
-        } else {
-            b = c;
-            fb = *fc;
-            if (side == -1)
-                fa /= 2;
-            side = -1;
-        }
+    try {
+        const double fIn = excess(gIn);
+        const double fOut = excess(gOut);
+        const bool upwards = gIn < gOut;
+        const RootResult<double> root = RootInBracket(excess, upwards ? gIn : gOut, upwards ? gOut : gIn,
+                                                      upwards ? fIn : fOut, upwards ? fOut : fIn);
+        // No bracket: the samples' orbits and those found again disagree; a budget or a failure: no
+        // orbit on the way. Either way nothing is known of the crossing.
+        if (root.outcome != SolveOutcome::Converged)
+            return Gap();
+        return FoundAt(PointNear(root.x, k, Q, gKnown, known));
+    } catch (const NoOrbitOnTheWay&) {
+        return Gap();
     }
-    return fa < -fb ? a : b;
 }
 
 }  // namespace
 
-std::optional<ExactPoint> ExactGainAt(double g, double k, double Q)
+std::optional<ExactPoint> ExactGainAt(double g, double k, double Q, ExactWork* total)
 {
-    if (!Positive(g) || !Positive(k) || !Positive(Q))
+    if (!(g >= kExactLowestG && g <= kExactHighestG) || !Positive(k) || !Positive(Q))
         return std::nullopt;
-    const std::optional<Orbit> p = OrbitAt(g, k, Q);
+    Work work;
+    const std::optional<Orbit> p = OrbitAt(g, k, Q, work);
+    work.AddTo(total);
     if (!p)
         return std::nullopt;
-    std::vector<Interval> intervals;
-    return Describe(g, MakeTank(g, k, Q), *p, intervals);
+    Followed followed;
+    return Describe(g, MakeTank(g, k, Q), *p, followed);
 }
 
-ExactCurve SweepExact(double k, double Q)
+ExactCurve SweepExact(double k, double Q, ExactWork* total)
 {
     ExactCurve curve;
-    curve.samples.reserve(2901);
-    // The same accumulated grid as SweepResponse's, so that both curves share every g.
-    for (double g = kSweepStart; g <= kSweepEnd; g += kSweepStep)
+    const std::vector<double>& grid = SweepGrid();
+    curve.samples.reserve(grid.size());
+    for (const double g : grid)
         curve.samples.push_back({g, std::nullopt});
     if (!Positive(k) || !Positive(Q))
         return curve;
-    std::vector<Interval> intervals;
     const std::size_t n = curve.samples.size();
     std::size_t first = 0;
     while (first + 1 < n && curve.samples[first].g < kSafeStartG)
         ++first;
     std::vector<std::optional<Orbit>> orbits(n);
-    orbits[first] = OrbitAt(curve.samples[first].g, k, Q);
+    // Each sample's half period as its solve last followed it; empty where it came another way.
+    std::vector<Followed> followed(n);
+    {
+        Work work;
+        orbits[first] = OrbitAt(curve.samples[first].g, k, Q, work);
+        work.AddTo(total);
+    }
     // Outwards from the start, each orbit from its neighbours': the parabola through the last three
     // on equal steps guesses the next.
     for (const int direction : {1, -1}) {
@@ -744,8 +902,9 @@ ExactCurve SweepExact(double k, double Q)
             behind.push_back(first);
         for (std::size_t i = first + direction; i < n; i += direction) {
             const double g = curve.samples[i].g;
+            Work work;
             if (behind.empty()) {
-                orbits[i] = OrbitAt(g, k, Q);
+                orbits[i] = OrbitAt(g, k, Q, work);
             } else {
                 const Orbit& p1 = *orbits[behind[0]];
                 Orbit guess = p1;
@@ -755,10 +914,11 @@ ExactCurve SweepExact(double k, double Q)
                 if (behind.size() == 3)
                     for (int j = 0; j < kUnknowns; ++j)
                         guess[j] = 3 * (p1[j] - (*orbits[behind[1]])[j]) + (*orbits[behind[2]])[j];
-                orbits[i] = SolveOrbit(MakeTank(g, k, Q), guess);
+                orbits[i] = SolveOrbit(MakeTank(g, k, Q), guess, work, &followed[i]);
                 if (!orbits[i])
-                    orbits[i] = OrbitNear(g, k, Q, curve.samples[behind[0]].g, p1);
+                    orbits[i] = OrbitNear(g, k, Q, curve.samples[behind[0]].g, p1, work);
             }
+            work.AddTo(total);
             if (!orbits[i]) {
                 behind.clear();
                 continue;
@@ -772,50 +932,61 @@ ExactCurve SweepExact(double k, double Q)
         }
     }
     std::optional<std::size_t> highest;
+    Followed again;
     for (std::size_t i = 0; i < n; ++i) {
         if (!orbits[i])
             continue;
-        curve.samples[i].point = Describe(curve.samples[i].g, MakeTank(curve.samples[i].g, k, Q), *orbits[i], intervals);
+        const double g = curve.samples[i].g;
+        curve.samples[i].point = followed[i].intervals.empty() ? Describe(g, MakeTank(g, k, Q), *orbits[i], again)
+                                                               : Described(g, MakeTank(g, k, Q), *orbits[i], followed[i]);
         if (!highest || (*orbits[i])[kOrbitGain] > (*orbits[*highest])[kOrbitGain])
             highest = i;
     }
     if (!highest)
         return curve;
     const std::size_t h = *highest;
-    curve.peak = GainPoint{curve.samples[h].g, (*orbits[h])[kOrbitGain]};
-    if (h > 0 && h + 1 < n && orbits[h - 1] && orbits[h + 1])
-        if (std::optional<GainPoint> polished = PolishedPeak(curve.samples[h - 1].g, curve.samples[h].g, curve.samples[h + 1].g, k, Q, *orbits[h]))
-            curve.peak = polished;
+    curve.peakIndex = h;
+    // The maximum may lie between the highest sample and a neighbour without an orbit.
+    if ((h > 0 && !orbits[h - 1]) || (h + 1 < n && !orbits[h + 1])) {
+        curve.peakOutcome = PeakOutcome::BesideGap;
+        return curve;
+    }
+    if (h == 0 || h + 1 == n) {
+        curve.peakOutcome = PeakOutcome::GridEnd;
+        curve.peak = GainPoint{curve.samples[h].g, (*orbits[h])[kOrbitGain]};
+        return curve;
+    }
+    curve.peakOutcome = PeakOutcome::Polished;
+    curve.peak = PolishedPeak(curve.samples[h - 1].g, curve.samples[h].g, curve.samples[h + 1].g, k, Q, *orbits[h], total);
     return curve;
 }
 
-GainCrossings ExactCrossingsOf(const ExactCurve& curve, double k, double Q, double G)
+ExactCrossings ExactCrossingsOf(const ExactCurve& curve, double k, double Q, double G)
 {
-    GainCrossings crossings;
-    if (!curve.peak || !(curve.peak->gain >= G))
+    ExactCrossings crossings;
+    if (!curve.peak || !curve.peakIndex || !(curve.peak->gain >= G))
         return crossings;
     crossings.reachable = true;
     const std::vector<ExactSample>& samples = curve.samples;
-    // The sample the peak was polished around.
-    std::size_t top = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        if (samples[i].point && (!samples[top].point || samples[i].point->gain > samples[top].point->gain))
-            top = i;
+    const std::size_t top = *curve.peakIndex;
     const ExactPoint& topPoint = *samples[top].point;
-    if (curve.peak->gain == G) {
-        crossings.belowPeakG = crossings.abovePeakG = curve.peak->g;
+    const GainPoint peak = *curve.peak;
+    if (peak.gain == G) {
+        crossings.below = crossings.above = FoundAt(PointNear(peak.g, k, Q, topPoint.g, OrbitOf(topPoint)));
         return crossings;
     }
     // Walk away from the peak until the curve is below G; the crossing lies in the last step.
-    const auto walk = [&](int direction) -> std::optional<double> {
-        double gIn = curve.peak->g;
+    const auto walk = [&](int direction) -> ExactCrossing {
+        double gIn = peak.g;
         double gKnown = topPoint.g;
         Orbit known = OrbitOf(topPoint);
         for (std::size_t i = top;; i += direction) {
-            if (i >= samples.size() || !samples[i].point)
-                return std::nullopt;
+            if (i >= samples.size())
+                return {CrossingOutcome::NotOnGrid, std::nullopt};
+            if (!samples[i].point)
+                return Gap();
             const ExactPoint& s = *samples[i].point;
-            if ((s.g - curve.peak->g) * direction <= 0)
+            if ((s.g - peak.g) * direction <= 0)
                 continue;
             if (s.gain < G)
                 return CrossingBetween(gIn, s.g, G, k, Q, gKnown, known);
@@ -823,20 +994,21 @@ GainCrossings ExactCrossingsOf(const ExactCurve& curve, double k, double Q, doub
             known = OrbitOf(s);
         }
     };
-    crossings.belowPeakG = walk(-1);
-    crossings.abovePeakG = walk(1);
+    crossings.below = walk(-1);
+    crossings.above = walk(1);
     return crossings;
 }
 
 std::optional<ExactPoint> ExactGainNear(double g, double k, double Q, const ExactPoint& known)
 {
-    if (!Positive(g) || !Positive(k) || !Positive(Q))
+    if (!(g >= kExactLowestG && g <= kExactHighestG) || !Positive(k) || !Positive(Q))
         return std::nullopt;
-    const std::optional<Orbit> p = OrbitNear(g, k, Q, known.g, OrbitOf(known));
+    Work work;
+    const std::optional<Orbit> p = OrbitNear(g, k, Q, known.g, OrbitOf(known), work);
     if (!p)
         return std::nullopt;
-    std::vector<Interval> intervals;
-    return Describe(g, MakeTank(g, k, Q), *p, intervals);
+    Followed followed;
+    return Describe(g, MakeTank(g, k, Q), *p, followed);
 }
 
 std::vector<ExactInterval> ExactIntervalsOf(const ExactPoint& point, double k)
@@ -845,7 +1017,8 @@ std::vector<ExactInterval> ExactIntervalsOf(const ExactPoint& point, double k)
     Vec z = StartOf(OrbitOf(point));
     // The load enters only the charge balance, never the path through the half period.
     constexpr double kAnyQ = 1;
-    FollowHalfPeriod(MakeTank(point.g, k, kAnyQ), z, nullptr, &intervals);
+    Work work;
+    FollowHalfPeriod(MakeTank(point.g, k, kAnyQ), z, nullptr, &intervals, &work, nullptr);
     std::vector<ExactInterval> stretches;
     for (const Interval& i : intervals)
         stretches.push_back({i.state == Rectifier::P ? 'P' : i.state == Rectifier::N ? 'N' : 'O', i.length,

@@ -19,16 +19,28 @@ int AmplitudeUnits(double response)
     return static_cast<int>(response) + 1;
 }
 
+const std::vector<double>& SweepGrid()
+{
+    static const std::vector<double> grid = [] {
+        std::vector<double> g;
+        // Accumulated, not computed from an index: its last point falls just short of 3 and the
+        // chart depends on exactly these values.
+        for (double x = kSweepStart; x <= kSweepEnd; x += kSweepStep)
+            g.push_back(x);
+        return g;
+    }();
+    return grid;
+}
+
 ResponseSweep SweepResponse(double k, double Q)
 {
     ResponseSweep sweep;
-    sweep.samples.reserve(2901);
+    const std::vector<double>& grid = SweepGrid();
+    sweep.samples.reserve(grid.size());
     double current = CalcResponse(kSweepStart, k, Q);
     double highestFinite = 0.0;
     bool found = false;
-    // The grid is accumulated, not computed from an index: its last point falls
-    // just short of 3 and the chart depends on exactly these values.
-    for (double g = kSweepStart; g <= kSweepEnd; g += kSweepStep) {
+    for (const double g : grid) {
         const double previous = current;
         current = CalcResponse(g, k, Q);
         sweep.samples.push_back({g, current});

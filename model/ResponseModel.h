@@ -22,6 +22,9 @@ inline constexpr double kSweepStep = 0.001;
 inline constexpr double kSweepEnd = 3.0;
 inline constexpr int kMaxUnits = 10;
 
+// The chart's grid of g, kSweepStart to kSweepEnd by kSweepStep: every sweep samples these values.
+const std::vector<double>& SweepGrid();
+
 // k = Lm/Lr, Q = quality factor of the circuit.
 double CalcResponse(double g, double k, double Q);
 // The amplitude units a vertical scale needs to show this response, 1 to kMaxUnits.

@@ -81,7 +81,9 @@ TEST(ExactCli, JsonCarriesTheExactPeakAndCrossingsInTheFhaShape)
     EXPECT_DOUBLE_EQ(exact["peak"]["f_hz"].get<double>(), curve.peak->g * 1e5);
 
     const Json& reached = exact["gains"][0];
-    const GainCrossings crossings = ExactCrossingsOf(curve, 5, 0.4, 1.2);
+    const ExactCrossings found = ExactCrossingsOf(curve, 5, 0.4, 1.2);
+    ASSERT_TRUE(found.below.point && found.above.point);
+    const GainCrossings crossings{found.reachable, found.below.point->g, found.above.point->g};
     const GainCrossings fha = CrossingsOf(5, 0.4, 1.2);
     ASSERT_TRUE(reached["reachable"].get<bool>());
     EXPECT_EQ(reached["below_peak_g"].get<double>(), *crossings.belowPeakG);

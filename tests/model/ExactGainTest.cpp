@@ -73,6 +73,18 @@ double GainCorrection(const ExactPoint& point, double k, double Q)
     return r[3];
 }
 
+// A side's g where it was found.
+std::optional<double> GOf(const ExactCrossing& c)
+{
+    return c.point ? std::optional<double>(c.point->g) : std::nullopt;
+}
+
+// The crossings as g values, as the first-harmonic answers give them.
+GainCrossings GsOf(const ExactCrossings& c)
+{
+    return {c.reachable, GOf(c.below), GOf(c.above)};
+}
+
 using TableCase = std::tuple<double, double, double>;  // k, Q, g
 
 class ExactGainTable : public ::testing::TestWithParam<TableCase> {};
@@ -255,7 +267,7 @@ TEST(ExactGain, PeakAndCrossingsAgreeWithADenseScan)
 
         for (double share : {0.999, 0.9, 0.5}) {
             const double G = share * peak.gain;
-            const GainCrossings at = ExactCrossingsOf(curve, k, Q, G);
+            const GainCrossings at = GsOf(ExactCrossingsOf(curve, k, Q, G));
             ASSERT_TRUE(at.reachable);
             // Each crossing is where M = G, and the curve stays above G between the two.
             std::vector<double> crossings;
@@ -279,7 +291,7 @@ TEST(ExactGain, PeakAndCrossingsAgreeWithADenseScan)
                 EXPECT_GE(curve.samples.back().point->gain, G);
             }
         }
-        const GainCrossings above = ExactCrossingsOf(curve, k, Q, peak.gain * 1.001);
+        const GainCrossings above = GsOf(ExactCrossingsOf(curve, k, Q, peak.gain * 1.001));
         EXPECT_FALSE(above.reachable);
         EXPECT_FALSE(above.belowPeakG || above.abovePeakG);
     }
