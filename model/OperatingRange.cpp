@@ -124,6 +124,9 @@ std::vector<RangeMiss> MissesOf(const OperatingRange& range)
 
 Zvs ZvsAt(const ExactPoint& point, double needed)
 {
+    // Without a charge to cover, the solver's own verdict on the current's sign.
+    if (needed == 0)
+        return point.zvs;
     const double lag = -point.iSwitch - needed;
     if (std::fabs(lag) <= kUndecidedShare * OrbitSize(point))
         return Zvs::Undecided;
