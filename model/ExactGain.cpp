@@ -827,3 +827,28 @@ GainCrossings ExactCrossingsOf(const ExactCurve& curve, double k, double Q, doub
     crossings.abovePeakG = walk(1);
     return crossings;
 }
+
+std::optional<ExactPoint> ExactGainNear(double g, double k, double Q, const ExactPoint& known)
+{
+    if (!Positive(g) || !Positive(k) || !Positive(Q))
+        return std::nullopt;
+    const std::optional<Orbit> p = OrbitNear(g, k, Q, known.g, OrbitOf(known));
+    if (!p)
+        return std::nullopt;
+    std::vector<Interval> intervals;
+    return Describe(g, MakeTank(g, k, Q), *p, intervals);
+}
+
+std::vector<ExactInterval> ExactIntervalsOf(const ExactPoint& point, double k)
+{
+    std::vector<Interval> intervals;
+    Vec z = StartOf(OrbitOf(point));
+    // The load enters only the charge balance, never the path through the half period.
+    constexpr double kAnyQ = 1;
+    FollowHalfPeriod(MakeTank(point.g, k, kAnyQ), z, nullptr, &intervals);
+    std::vector<ExactInterval> stretches;
+    for (const Interval& i : intervals)
+        stretches.push_back({i.state == Rectifier::P ? 'P' : i.state == Rectifier::N ? 'N' : 'O', i.length,
+                             {i.start[kI], i.start[kV], i.start[kIm]}});
+    return stretches;
+}

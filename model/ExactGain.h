@@ -78,3 +78,18 @@ ExactCurve SweepExact(double k, double Q);
 // samples. Reachable when the peak is at least G; a side stays empty where the curve does not come
 // back to G on the grid, or a sample without an orbit lies on the way.
 GainCrossings ExactCrossingsOf(const ExactCurve& curve, double k, double Q, double G);
+
+// The orbit at g from one already found near it on the same curve (the last point of a scan): Newton's
+// method from that orbit, then continuation from it. The cheap way along a curve; ExactGainAt starts
+// from nothing.
+std::optional<ExactPoint> ExactGainNear(double g, double k, double Q, const ExactPoint& known);
+
+// One stretch of a point's positive half period in one state of the rectifier ('P', 'N' or 'O'),
+// from the state it starts in. For the figures of the waveform that ExactPoint does not carry.
+struct ExactInterval {
+    char state;
+    double length;  // in τ
+    ExactState start;
+};
+
+std::vector<ExactInterval> ExactIntervalsOf(const ExactPoint& point, double k);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/ExactGain.h"
+#include "model/OperatingRange.h"
 
 // The operating map of a tank over its input range: the switching frequency each load needs at each
 // input voltage, exactly and on the first harmonic, with the limits and the corners to draw over it.
@@ -13,7 +14,7 @@ struct MapPoint {
     double vin;                     // V
     std::optional<double> fsHz;     // the exact operating point; none where the curve never meets M
     std::optional<double> fhaFsHz;  // FHA's for the same M
-    Zvs zvs = Zvs::Undecided;       // at the exact point (charge criterion included)
+    Zvs zvs = Zvs::Undecided;       // at the exact point (charge criterion included); Undecided without one
 };
 
 struct MapLine {
@@ -35,3 +36,11 @@ struct OperatingMap {
     double frHz;
     double vinMin, vinNom, vinMax;
 };
+
+// The loads drawn besides the light one, as shares of the full load.
+inline constexpr double kMapLoadShares[] = {1, 0.75, 0.5, 0.25};
+// Input voltages from Vin min to Vin max, both ends included.
+inline constexpr int kMapVinPoints = 41;
+
+// The map of the range's tank and requirements, with the range's corners on it.
+OperatingMap OperatingMapOf(const OperatingRange& range);

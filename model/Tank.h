@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <numbers>
 
 // The few rules that turn a real tank into the model's normalised one, each written once.
@@ -23,4 +24,18 @@ inline double AcResistance(double n, double rload)
 inline double LoadOfAcResistance(double rac)
 {
     return rac * std::numbers::pi * std::numbers::pi / 8;
+}
+
+// fr = 1/(2π sqrt(LrCr)) and Z0 = sqrt(Lr/Cr), in a wider type: the product or quotient of two
+// doubles can leave a double's range while the answer does not. Infinite or 0 where it does.
+inline double ResonantFrequency(double lr, double cr)
+{
+    using Wide = long double;
+    return static_cast<double>(1 / (2 * std::numbers::pi_v<Wide> * std::sqrt(static_cast<Wide>(lr) * cr)));
+}
+
+inline double CharacteristicImpedance(double lr, double cr)
+{
+    using Wide = long double;
+    return static_cast<double>(std::sqrt(static_cast<Wide>(lr) / cr));
 }
