@@ -7,6 +7,7 @@
 
 #include "model/DesignAnswers.h"
 #include "model/ResponseModel.h"
+#include "model/Tank.h"
 
 namespace {
 
@@ -37,17 +38,18 @@ double FhaInputImpedance(double g, double k, double q)
     return std::abs(Complex(0, g - 1 / g) + magnetising * load / (magnetising + load));
 }
 
-FhaOperatingRange FhaOperatingRangeOf(const SearchRequirements& r, const TankCandidate& t)
+FhaOperatingRange FhaOperatingRangeOf(const Requirements& r, const TankCandidate& t)
 {
     FhaOperatingRange range;
     CandidateVerdict& v = range.verdict;
     v.heavySlack = v.lightSlack = kInfinity;
+    const TankComponents tank = ComponentsOf(r, t);
     const double gLow = LowestG(r);
     const double gHigh = HighestG(r);
     for (int c = 0; c < kCorners; ++c) {
         FhaCorner& corner = range.corners[c];
-        corner.m = RequiredGain(r, t, c);
-        corner.q = CornerQ(r, t, c);
+        corner.m = RequiredGain(r, tank, CornerVin(r, c));
+        corner.q = LoadQuality(r, tank, CornerIsLight(c) ? r.light * r.pout : r.pout);
         const std::optional<GainPoint> peak = ExactPeak(t.k, corner.q);
         const GainCrossings crossings = CrossingsOf(t.k, corner.q, corner.m);
         const double zeroPhaseG = ZeroPhase(t.k, corner.q).g;
@@ -64,13 +66,13 @@ FhaOperatingRange FhaOperatingRangeOf(const SearchRequirements& r, const TankCan
         Tighten(v.lightSlack, v.light, std::log(gHigh / g), {Need::Fmax, c});
     }
     range.headroomGain = InductiveHeadroom(t.k, t.q);
-    range.headroomRequired = (1 + r.margin) * range.corners[kMinFull].m;
+    range.headroomRequired = (1 + r.margin) * range.corners[kMinFullCorner].m;
     Tighten(v.heavySlack, v.heavy, std::log(range.headroomGain / range.headroomRequired), {Need::Headroom, -1});
-    const FhaCorner& nominal = range.corners[kNominalFull];
+    const FhaCorner& nominal = range.corners[kNomFullCorner];
     if (nominal.g) {
-        const double vb = BaseVoltage(r.vinNom, r.bridge);
-        const double zin = FhaInputImpedance(*nominal.g, t.k, t.q) * BaseImpedance(r, t);
-        range.rmsObjectiveA = 4 / std::numbers::pi * vb / (std::numbers::sqrt2 * zin);
+        // (4/π)·Vb/(√2·|Zin|), with |Zin| in units of Z0 and Vb/Z0 the current's scale.
+        range.rmsObjectiveA = 4 / std::numbers::pi * CurrentScale(r, tank, r.vinNom)
+                              / (std::numbers::sqrt2 * FhaInputImpedance(*nominal.g, t.k, nominal.q));
     } else {
         range.rmsObjectiveA = kInfinity;
     }

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "model/SearchRequirements.h"
+#include "model/Requirements.h"
 #include "model/TankCandidate.h"
 #include "model/TankVerdict.h"
 
@@ -27,13 +27,13 @@ struct FhaOperatingRange {
     CandidateVerdict verdict;
 };
 
-FhaOperatingRange FhaOperatingRangeOf(const SearchRequirements& r, const TankCandidate& t);
+FhaOperatingRange FhaOperatingRangeOf(const Requirements& r, const TankCandidate& t);
 
 // |Zin|/Z0 of the tank on the first harmonic: j(g − 1/g) in series with jkg ∥ 1/Q.
 double FhaInputImpedance(double g, double k, double q);
 
 // The search's view of a tank on FHA.
 struct FhaEvaluator {
-    const SearchRequirements& requirements;
+    Requirements requirements;
     CandidateVerdict operator()(const TankCandidate& t) const { return FhaOperatingRangeOf(requirements, t).verdict; }
 };

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/SearchRequirements.h"
+#include "model/Requirements.h"
 #include "model/Solvers.h"
+#include "model/Tank.h"
 #include "model/TankCandidate.h"
 #include "model/TankVerdict.h"
 
@@ -32,10 +33,11 @@
 struct SearchSpace {
     double nFixed = 0;  // 0: n is searched
     double kLow = 0.5, kHigh = 50;
-    double qLow = 0.005, qHigh = 20;
+    double qLow = 0.02, qHigh = 10;
     int kScan = 16;
-    int qScan = 14;
+    int qScan = 12;
     int budget = 20000;  // tanks judged
+    bool firstMeeting = false;  // stop at the first tank that meets them: a test of feasibility
 };
 
 struct SearchedTank {
@@ -53,18 +55,20 @@ struct TankSearchResult {
 
 namespace tank_search {
 
-inline constexpr double kEdgeTolerance = 1e-8;  // relative, on the variable whose edge is sought
+inline constexpr double kEdgeTolerance = 1e-5;  // relative, on the variable whose edge is sought
 inline constexpr int kEdgeIterations = 60;
-inline constexpr int kBrentIterations = 16;
+inline constexpr int kBrentIterations = 12;
 inline constexpr int kMaxDoublings = 40;
 inline constexpr int kPolishedBands = 2;
-inline constexpr double kOvershoot = 1e-3;
+// A best k this close to an end of its range, relative, is on it: Brent's steps near an end shrink slowly.
+inline constexpr double kNearBound = 1e-3;
+inline constexpr double kAim = kEdgeTolerance / 4;  // in slack, about log x
 inline constexpr double kLargestStep = 1.5;  // in log x
 
 template <class Judge>
 class Searcher {
 public:
-    Searcher(Judge& judge, const SearchRequirements& r, const SearchSpace& space)
+    Searcher(Judge& judge, const Requirements& r, const SearchSpace& space)
         : judge_(judge), space_(space)
     {
         // M = 1 at nominal input: a start from which doublings reach any turns ratio.
@@ -76,10 +80,12 @@ public:
         std::optional<SearchedTank> best = Line(space_.kLow, space_.kHigh, space_.kScan,
                                                 [&](double k) { return Slice(k); });
         result_.evaluations = used_;
+        if (firstMet_)
+            best = firstMet_;
         if (best && best->verdict.Meets()) {
             result_.best = best;
             const double k = best->tank.k;
-            result_.kAtBound = std::fabs(k - space_.kLow) <= 1e-6 * k || std::fabs(k - space_.kHigh) <= 1e-6 * k;
+            result_.kAtBound = std::fabs(k - space_.kLow) <= kNearBound * k || std::fabs(k - space_.kHigh) <= kNearBound * k;
         }
         return result_;
     }
@@ -90,15 +96,20 @@ private:
     double nStart_ = 1;
     int used_ = 0;
     TankSearchResult result_;
+    std::optional<SearchedTank> firstMet_;
 
     std::optional<SearchedTank> Judge1(const TankCandidate& t)
     {
+        if (firstMet_)
+            return std::nullopt;  // every loop ends as on a spent budget
         if (used_ >= space_.budget) {
             result_.budgetSpent = true;
             return std::nullopt;
         }
         ++used_;
         SearchedTank s{t, judge_(t)};
+        if (space_.firstMeeting && s.verdict.Meets())
+            firstMet_ = s;
         if (used_ == 1 || s.verdict.Gap() > result_.closest.verdict.Gap())
             result_.closest = s;
         return s;
@@ -150,24 +161,32 @@ private:
         };
         file(x, at->verdict.heavySlack);
         double xBefore = 0, sBefore = 0;
-        for (int i = 0; i < kMaxDoublings && (lo == 0 || hi == 0); ++i) {
+        for (int i = 0; i < kMaxDoublings && (lo == 0 || hi == 0 || hi > lo * (1 + kEdgeTolerance) || lo > hi * (1 + kEdgeTolerance)); ++i) {
             const double slack = at->verdict.heavySlack;
             double step = slack >= 0 ? std::log(2.0) : -std::log(2.0);
             if (std::isfinite(slack)) {
-                step = slack;  // the first guess: x in proportion to the ratio
-                if (xBefore > 0 && std::isfinite(sBefore) && sBefore != slack)
-                    step = -slack * (std::log(x) - std::log(xBefore)) / (slack - sBefore);
-                // Overshoot a little, so that the root lands inside the bracket.
-                step = std::clamp(step * (1 + kOvershoot) + std::copysign(kOvershoot, step), -kLargestStep, kLargestStep);
+                // Aim a little past 0 on the side not yet seen, so that one step can close the bracket.
+                const bool seenBoth = lo != 0 && hi != 0;
+                const double aim = seenBoth ? 0 : (slack >= 0 ? -kAim : kAim);
+                double slope = -1;  // the first guess: x in proportion to the ratio
+                if (xBefore > 0 && std::isfinite(sBefore) && sBefore != slack && x != xBefore)
+                    slope = (slack - sBefore) / (std::log(x) - std::log(xBefore));
+                step = std::clamp((aim - slack) / slope, -kLargestStep, kLargestStep);
+                if (!(step == step))
+                    step = slack >= 0 ? std::log(2.0) : -std::log(2.0);
             }
             xBefore = x;
             sBefore = slack;
             x *= std::exp(step);
+            if (lo != 0 && hi != 0 && !(x > std::min(lo, hi) && x < std::max(lo, hi)))
+                break;  // the secant left the bracket: the root finder takes over
             at = judgeAt(x);
             if (!at)
                 return kept;
             file(x, at->verdict.heavySlack);
         }
+        if (lo != 0 && hi != 0 && !(hi > lo * (1 + kEdgeTolerance) || lo > hi * (1 + kEdgeTolerance)))
+            return kept;
         if (lo == 0 || hi == 0)
             return kept;
         if (std::isfinite(sHi) && std::isfinite(sLo)) {
@@ -325,7 +344,7 @@ private:
 }  // namespace tank_search
 
 template <class Judge>
-TankSearchResult SearchTank(Judge& judge, const SearchRequirements& r, const SearchSpace& space = {})
+TankSearchResult SearchTank(Judge& judge, const Requirements& r, const SearchSpace& space = {})
 {
     return tank_search::Searcher<Judge>(judge, r, space).Run();
 }
