@@ -62,6 +62,9 @@ inline constexpr int kMaxDoublings = 40;
 inline constexpr int kPolishedBands = 2;
 // A best k this close to an end of its range, relative, is on it: Brent's steps near an end shrink slowly.
 inline constexpr double kNearBound = 1e-3;
+// The span and the scan of Q around a band's own while its k is polished.
+inline constexpr double kNearSpan = 1.6;
+inline constexpr int kNearScan = 5;
 inline constexpr double kAim = kEdgeTolerance / 4;  // in slack, about log x
 inline constexpr double kLargestStep = 1.5;  // in log x
 
@@ -77,8 +80,10 @@ public:
 
     TankSearchResult Run()
     {
-        std::optional<SearchedTank> best = Line(space_.kLow, space_.kHigh, space_.kScan,
-                                                [&](double k) { return Slice(k); });
+        // Once the scan over k has found a band, the slices that polish it look for Q only near the
+        // band's own: the best Q moves smoothly with k.
+        std::optional<SearchedTank> best = Line(space_.kLow, space_.kHigh, space_.kScan, [&](double k) { return Slice(k); },
+                                                [&](const SearchedTank& near) { qNear_ = near.tank.q; });
         result_.evaluations = used_;
         if (firstMet_)
             best = firstMet_;
@@ -97,6 +102,7 @@ private:
     int used_ = 0;
     TankSearchResult result_;
     std::optional<SearchedTank> firstMet_;
+    std::optional<double> qNear_;
 
     std::optional<SearchedTank> Judge1(const TankCandidate& t)
     {
@@ -217,17 +223,21 @@ private:
             const TankCandidate t{space_.nFixed, k, 1.0};
             return HeavyEdge(t, 1.0, [](TankCandidate& c, double v) { c.q = v; });
         }
-        return Line(space_.qLow, space_.qHigh, space_.qScan, [&](double q) {
+        const auto edge = [&](double q) {
             std::optional<SearchedTank> s = HeavyEdge(TankCandidate{nStart_, k, q}, nStart_, [](TankCandidate& c, double v) { c.n = v; });
             if (s)
                 nStart_ = s->tank.n;  // the next Q's edge is near
             return s;
-        });
+        };
+        const auto nothing = [](const SearchedTank&) {};
+        if (qNear_)
+            return Line(std::max(space_.qLow, *qNear_ / kNearSpan), std::min(space_.qHigh, *qNear_ * kNearSpan), kNearScan, edge, nothing);
+        return Line(space_.qLow, space_.qHigh, space_.qScan, edge, nothing);
     }
 
     // The best of f over [lo, hi] (log-spaced scan of `points`, then polish), f(x) a tank on an edge.
-    template <class F>
-    std::optional<SearchedTank> Line(double lo, double hi, int points, F f)
+    template <class F, class BeforePolish>
+    std::optional<SearchedTank> Line(double lo, double hi, int points, F f, BeforePolish beforePolish)
     {
         std::vector<double> xs(points);
         std::vector<std::optional<SearchedTank>> ys(points);
@@ -253,6 +263,7 @@ private:
                 return best;
             const double a = xs[std::max(top - 1, 0)];
             const double b = xs[std::min(top + 1, points - 1)];
+            beforePolish(*ys[top]);
             std::optional<SearchedTank> climbed;
             MinimumInBracket(
                 [&](double u) {
@@ -283,6 +294,7 @@ private:
         if (minima.size() > kPolishedBands)
             minima.resize(kPolishedBands);
         for (int i : minima) {
+            beforePolish(*ys[i]);
             double a = xs[std::max(i - 1, 0)];
             double b = xs[std::min(i + 1, points - 1)];
             // An edge next to the minimum: its root on the light slack bounds the bracket.
