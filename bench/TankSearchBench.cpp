@@ -74,8 +74,8 @@ void BM_SearchByScan(benchmark::State& state)
     state.counters["tanks"] = evaluations;
     state.counters["per_tank_us"] = benchmark::Counter(evaluations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_TEMPLATE(BM_SearchByScan, false)->Arg(6)->Arg(10)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_SearchByScan, true)->Arg(6)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SearchByScan, false)->Arg(6)->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SearchByScan, true)->Arg(6)->Arg(8)->Arg(12)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // One judgement of a tank: on a curve already scanned (n moved), on a new curve, on FHA, and the
 // operating range's own.
@@ -83,9 +83,11 @@ void BM_ExactJudgeSameCurve(benchmark::State& state)
 {
     const Requirements r = WorkedExample();
     ExactTankJudge judge(r);
-    double n = 16.8;
+    // n as a root finder moves it: a new M every time, near the last.
+    constexpr int kCycle = 1000;
+    int i = 0;
     for (auto _ : state) {
-        n = n == 16.8 ? 16.81 : 16.8;
+        const double n = 16.8 * (1 + 1e-5 * (i++ % kCycle));
         benchmark::DoNotOptimize(judge({n, 8, 0.3}));
     }
 }

@@ -18,6 +18,11 @@ constexpr int kStepsPerDecade = kScanStepsPerDecade / 10;
 // The search needs the crossings far less finely than the operating range reports them.
 constexpr double kCrossingTolerance = 1e-7;
 constexpr int kCrossingIterations = 40;
+// From crossings already found, secant steps in log g reach this in one or two orbits, or the
+// bracketed root takes over.
+constexpr double kCrossingAccepted = 1e-10;
+constexpr int kSecantSteps = 3;
+constexpr std::size_t kKeptCrossings = 64;
 // Past its peak by this share the curve has shown its highest gain.
 constexpr double kPastPeak = 0.8;
 
@@ -39,7 +44,7 @@ double ZvsSlack(const ExactPoint& p, double needed)
 ExactTankJudge::Curve& ExactTankJudge::CurveOf(Curve& curve, double k, double q, double gain)
 {
     if (curve.k != k || curve.q != q) {
-        curve = Curve{k, q, {}, false, 0, std::nullopt, std::nullopt};
+        curve = Curve{k, q, {}, false, 0, std::nullopt, std::nullopt, {}};
         const std::optional<ExactPoint> top = ExactGainAt(kSweepEnd, k, q);
         if (!top) {
             curve.complete = true;
@@ -94,6 +99,45 @@ std::optional<ExactPoint> ExactTankJudge::Crossing(const Curve& curve, double ga
     return ExactGainNear(root.x, curve.k, curve.q, below);
 }
 
+std::optional<ExactPoint> ExactTankJudge::CrossingFromKnown(Curve& curve, double gain, const ExactPoint& below,
+                                                           const ExactPoint& above) const
+{
+    // The two known points nearest in gain, inside this step of the scan.
+    const ExactPoint* a = &below;
+    const ExactPoint* b = &above;
+    bool known = false;
+    for (const ExactPoint& p : curve.crossings) {
+        if (!(p.g > below.g && p.g < above.g))
+            continue;
+        if (!known || std::fabs(p.gain - gain) < std::fabs(a->gain - gain)) {
+            b = a;
+            a = &p;
+            known = true;
+        } else if (std::fabs(p.gain - gain) < std::fabs(b->gain - gain)) {
+            b = &p;
+        }
+    }
+    if (!known)
+        return std::nullopt;
+    std::optional<ExactPoint> near = *a;
+    std::optional<ExactPoint> other = *b;
+    for (int step = 0; step < kSecantSteps; ++step) {
+        if (std::fabs(near->gain - gain) <= kCrossingAccepted * gain)
+            return near;
+        if (near->gain == other->gain)
+            return std::nullopt;
+        const double g = std::exp(std::log(near->g) + (gain - near->gain) * (std::log(other->g) - std::log(near->g)) / (other->gain - near->gain));
+        if (!(g > below.g && g < above.g))
+            return std::nullopt;
+        std::optional<ExactPoint> next = ExactGainNear(g, curve.k, curve.q, *near);
+        if (!next)
+            return std::nullopt;
+        other = near;
+        near = next;
+    }
+    return std::fabs(near->gain - gain) <= kCrossingAccepted * gain ? near : std::nullopt;
+}
+
 CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
 {
     const Requirements& r = requirements_;
@@ -128,7 +172,11 @@ CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
             ++i;
         std::optional<ExactPoint> at;
         if (i < s.size()) {
-            at = Crossing(curve, m, *s[i].point, *s[i - 1].point);
+            at = CrossingFromKnown(curve, m, *s[i].point, *s[i - 1].point);
+            if (!at)
+                at = Crossing(curve, m, *s[i].point, *s[i - 1].point);
+            if (at && curve.crossings.size() < kKeptCrossings)
+                curve.crossings.push_back(*at);
         }
         if (!at) {
             Tighten(v.heavySlack, v.heavy, -kInfinity, {Need::Point, c});

@@ -29,10 +29,13 @@ private:
         // The headroom for the last charge needed: n moves the charge only with a dead time.
         std::optional<double> headroomNeeded;
         std::optional<ExactPoint> headroom;
+        std::vector<ExactPoint> crossings;  // found so far, as n moved M: the next one's guesses
     };
 
     // The highest g where the curve meets gain, between a sample below it and the one above.
     std::optional<ExactPoint> Crossing(const Curve& curve, double gain, const ExactPoint& below, const ExactPoint& above) const;
+    // The same from the crossings already found between the two samples, by secant steps.
+    std::optional<ExactPoint> CrossingFromKnown(Curve& curve, double gain, const ExactPoint& below, const ExactPoint& above) const;
 
     Curve& CurveOf(Curve& curve, double k, double q, double gain);
 

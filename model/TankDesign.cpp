@@ -158,6 +158,7 @@ TankDesign Search(const Requirements& r, const SearchSpace& space, MakeJudge mak
     TankCandidate found = result.best->tank;
     design.rmsObjectiveA = result.best->verdict.objective;
     design.kAtBound = result.kAtBound;
+    design.qAtBound = result.qAtBound;
     OperatingRange range = OperatingRangeOf(r, ComponentsOf(r, found));
     // The exact design is the one the operating range itself passes.
     for (int i = 0; exact && !range.Meets() && i < kBackOffs; ++i) {

@@ -17,6 +17,7 @@ struct TankDesign {
     std::optional<TankComponents> tank;
     double rmsObjectiveA = 0;  // the judge's own figure of the current minimised
     bool kAtBound = false;     // the best k is 0.5 or 50: the optimum may lie beyond
+    bool qAtBound = false;     // the best Q is at an end of the space searched
     std::optional<OperatingRange> range;  // the exact operating range of the tank found
     // Where none meets them: the requirement that stops every tank and what would free it.
     std::vector<std::string> obstacles;

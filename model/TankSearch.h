@@ -34,8 +34,8 @@ struct SearchSpace {
     double nFixed = 0;  // 0: n is searched
     double kLow = 0.5, kHigh = 50;
     double qLow = 0.02, qHigh = 10;
-    int kScan = 16;
-    int qScan = 12;
+    int kScan = 12;
+    int qScan = 8;
     int budget = 20000;  // tanks judged
     bool firstMeeting = false;  // stop at the first tank that meets them: a test of feasibility
 };
@@ -49,6 +49,7 @@ struct TankSearchResult {
     std::optional<SearchedTank> best;  // the least current among the tanks that meet everything
     SearchedTank closest;              // none met: the tank nearest to it (largest Gap)
     bool kAtBound = false;             // the best k is one of the space's ends
+    bool qAtBound = false;             // the best Q is one of the space's ends
     int evaluations = 0;
     bool budgetSpent = false;
 };
@@ -90,7 +91,9 @@ public:
         if (best && best->verdict.Meets()) {
             result_.best = best;
             const double k = best->tank.k;
+            const double q = best->tank.q;
             result_.kAtBound = std::fabs(k - space_.kLow) <= kNearBound * k || std::fabs(k - space_.kHigh) <= kNearBound * k;
+            result_.qAtBound = std::fabs(q - space_.qLow) <= kNearBound * q || std::fabs(q - space_.qHigh) <= kNearBound * q;
         }
         return result_;
     }

@@ -150,24 +150,47 @@ void ExpectOrbitCarriesRequiredGain(const OperatingRange& range)
     }
 }
 
-TEST(TankSearch, ExactSearchMeetsOnTheOperatingRangeAndMatchesADenseSearch)
+struct ExactCase {
+    const char* name;
+    double nFixed;  // 0: searched
+    double deadTime, coss;
+};
+
+class ExactTankSearch : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactTankSearch, MeetsOnTheOperatingRangeAndMatchesADenseSearch)
 {
-    const Requirements r = WorkedExample();
-    const TankDesign design = ExactTankDesign(r);
+    const ExactCase& c = GetParam();
+    Requirements r = WorkedExample();
+    if (c.deadTime > 0) {
+        r.deadTime = c.deadTime;
+        r.coss = c.coss;
+    }
+    SearchSpace space;
+    space.nFixed = c.nFixed;
+    const TankDesign design = ExactTankDesign(r, space);
     ASSERT_TRUE(design.candidate);
     ASSERT_TRUE(design.range);
     EXPECT_TRUE(design.range->Meets());
+    if (c.nFixed > 0) {
+        EXPECT_EQ(design.candidate->n, c.nFixed);
+    }
     ExpectOrbitCarriesRequiredGain(*design.range);
     ExactTankJudge judge(r);
-    const std::optional<SearchedTank> dense = DenseBest(judge, WideBox(r, 0), 12, 3, false);
+    const std::optional<SearchedTank> dense = DenseBest(judge, WideBox(r, c.nFixed), c.nFixed > 0 ? 24 : 12, 3, c.nFixed > 0);
     ASSERT_TRUE(dense);
     EXPECT_LE(design.rmsObjectiveA, dense->verdict.objective * (1 + kObjectiveShare))
         << "dense n " << dense->tank.n << " k " << dense->tank.k << " Q " << dense->tank.q;
     // The exact design draws less current than FHA's, which meets FHA's own requirements.
-    const TankDesign fha = FhaTankDesign(r);
+    const TankDesign fha = FhaTankDesign(r, space);
     ASSERT_TRUE(fha.range);
     EXPECT_LT(design.rmsObjectiveA, fha.range->corners[kNomFullCorner].stresses->iRmsA);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactTankSearch,
+                         ::testing::Values(ExactCase{"WorkedExample", 0, 0, 0},
+                                           ExactCase{"DeadTimeAtFixedN", 30, 100e-9, 200e-12}),
+                         [](const ::testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
 
 // With a switching window too narrow for the input range no tank meets them; the obstacle names
 // fmax, and the value it names does free a tank where a slightly smaller one does not.
