@@ -58,14 +58,14 @@ namespace tank_search {
 
 inline constexpr double kEdgeTolerance = 1e-5;  // relative, on the variable whose edge is sought
 inline constexpr int kEdgeIterations = 60;
-inline constexpr int kBrentIterations = 12;
+inline constexpr int kBrentIterations = 10;
 inline constexpr int kMaxDoublings = 40;
 inline constexpr int kPolishedBands = 2;
 // A best k this close to an end of its range, relative, is on it: Brent's steps near an end shrink slowly.
 inline constexpr double kNearBound = 1e-3;
 // The span and the scan of Q around a band's own while its k is polished.
 inline constexpr double kNearSpan = 1.6;
-inline constexpr int kNearScan = 5;
+inline constexpr int kNearScan = 4;
 inline constexpr double kAim = kEdgeTolerance / 4;  // in slack, about log x
 inline constexpr double kLargestStep = 1.5;  // in log x
 
