@@ -55,6 +55,26 @@ double ScanG(int i, int steps)
     return kSweepEnd * std::pow(10.0, -static_cast<double>(i) / kScanStepsPerDecade);
 }
 
+// An answer of one kind with the one figure that kind carries.
+template <class Field>
+OperatingPoint Answer(Reach reach, Field OperatingPoint::*field, const Field& value)
+{
+    OperatingPoint answer;
+    answer.reach = reach;
+    answer.*field = value;
+    return answer;
+}
+
+OperatingPoint FoundAt(const ExactPoint& point)
+{
+    return Answer(Reach::Found, &OperatingPoint::point, std::optional<ExactPoint>(point));
+}
+
+OperatingPoint GapAt(double g)
+{
+    return Answer(Reach::Gap, &OperatingPoint::gapG, g);
+}
+
 }  // namespace
 
 std::optional<ExactPoint> PointWhere(const PointFigure& figure, const ExactPoint& a, const ExactPoint& b, double k,
@@ -112,7 +132,7 @@ DownwardScan ScanDown(double k, double Q, const std::vector<double>& gains, bool
     };
     const auto crossing = [&](double G, const ExactPoint& a, const ExactPoint& b) {
         const std::optional<ExactPoint> p = PointWhere([G](const ExactPoint& q) { return q.gain - G; }, a, b, k, Q);
-        return p ? OperatingPoint{Reach::Found, p, 0, std::nullopt} : OperatingPoint{Reach::Gap, std::nullopt, b.g, std::nullopt};
+        return p ? FoundAt(*p) : GapAt(b.g);
     };
     double highest = -std::numeric_limits<double>::infinity();
     const int steps = static_cast<int>(std::ceil(std::log10(kSweepEnd / kSweepStart) * kScanStepsPerDecade));
@@ -125,16 +145,16 @@ DownwardScan ScanDown(double k, double Q, const std::vector<double>& gains, bool
         samples.push_back({g, above ? ExactGainNear(g, k, Q, *above->point) : ExactGainAt(g, k, Q)});
         const std::optional<ExactPoint>& point = samples.back().point;
         if (!point) {
-            settle([g](double) { return OperatingPoint{Reach::Gap, std::nullopt, g, std::nullopt}; });
+            settle([g](double) { return GapAt(g); });
             continue;
         }
         highest = std::max(highest, point->gain);
         if (i == 0) {
             settle([&](double G) -> std::optional<OperatingPoint> {
                 if (point->gain > G)
-                    return OperatingPoint{Reach::AboveAtTop, std::nullopt, 0, std::nullopt};
+                    return Answer(Reach::AboveAtTop, &OperatingPoint::topGain, std::optional<double>(point->gain));
                 if (point->gain == G)
-                    return OperatingPoint{Reach::Found, point, 0, std::nullopt};
+                    return FoundAt(*point);
                 return std::nullopt;
             });
             continue;
@@ -161,6 +181,6 @@ DownwardScan ScanDown(double k, double Q, const std::vector<double>& gains, bool
         });
     }
     for (std::size_t j : pending)
-        scan.points[j] = OperatingPoint{Reach::NeverReached, std::nullopt, 0, highest};
+        scan.points[j] = Answer(Reach::NeverReached, &OperatingPoint::highestGain, std::optional<double>(highest));
     return scan;
 }

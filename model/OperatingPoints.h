@@ -19,7 +19,8 @@ enum class Reach {
 struct OperatingPoint {
     Reach reach = Reach::NeverReached;
     std::optional<ExactPoint> point;   // Found: the orbit at the operating point
-    double gapG = 0;                   // Gap: the first g without an orbit
+    double gapG = 0;                    // Gap: the first g without an orbit
+    std::optional<double> topGain;      // AboveAtTop: the curve's gain at the top
     std::optional<double> highestGain;  // NeverReached: the most the curve reaches on the range
 };
 

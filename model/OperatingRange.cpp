@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 #include "model/DesignAnswers.h"
 #include "model/OrbitWaveform.h"

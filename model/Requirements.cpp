@@ -54,8 +54,8 @@ std::string TankError(const TankInputs& t)
 // Every number an answer is made of, as a double: none may overflow or vanish.
 std::string RangeError(const Requirements& r, const TankComponents& tank)
 {
-    if (!AllNormal({ResonantFrequency(tank.lr, tank.cr), TankImpedance(tank)}))
-        return "--lr and --cr give a resonant frequency or impedance beyond the range of a double";
+    if (!AllNormal({TankImpedance(tank)}))
+        return "--lr and --cr give an impedance sqrt(Lr/Cr) beyond the range of a double";
     if (!AllNormal({tank.lm / tank.lr}))
         return "--lm and --lr give a ratio Lm/Lr beyond the range of a double";
     if (!AllNormal({RequiredGain(r, tank, r.vinMin), RequiredGain(r, tank, r.vinMax)}))
@@ -116,7 +116,7 @@ std::string RequirementsError(const Requirements& r, const TankInputs& tankInput
         return tank ? "--lr and --cr give a resonant frequency beyond the range of a double"
                     : "--fr gives frequencies beyond the range of a double";
     if (r.fminHz && !(*r.fminHz < FmaxHz(r, frHz)))
-        return r.fmaxHz ? "--fmin must be below --fmax" : "--fmin must be below the default --fmax, 3·fr";
+        return r.fmaxHz ? "--fmin must be below --fmax" : "--fmin must be below --fmax (by default 3 times fr)";
     return tank ? RangeError(r, *tank) : std::string();
 }
 

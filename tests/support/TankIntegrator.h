@@ -88,6 +88,8 @@ struct HalfPeriod {
     double iRms = 0;
     double iPeak = 0;
     double vPeak = 0;
+    double imPeak = 0;
+    double rectifiedRms = 0;  // of I − Im: the secondary's current over n
 };
 
 inline HalfPeriod Integrate(const Y& start, double tauH, const Circuit& c)
@@ -102,14 +104,18 @@ inline HalfPeriod Integrate(const Y& start, double tauH, const Circuit& c)
     std::vector<std::pair<State, double>> intervals{{state, 0}};
     HalfPeriod run;
     double squares = 0;
+    double rectifiedSquares = 0;
     const auto cover = [&](const Y& from, double length) {
-        // Simpson's rule for ∫I², and the peaks at the ends and the middle.
+        // Simpson's rule for ∫I² and ∫(I − Im)², and the peaks at the ends and the middle.
         const Y mid = Advance(state, from, length / 2, c);
         const Y to = Advance(state, from, length, c);
         squares += length / 6 * (from[I] * from[I] + 4 * mid[I] * mid[I] + to[I] * to[I]);
+        const auto rectified = [](const Y& y) { return (y[I] - y[Im]) * (y[I] - y[Im]); };
+        rectifiedSquares += length / 6 * (rectified(from) + 4 * rectified(mid) + rectified(to));
         for (const Y* p : {&from, &mid, &to}) {
             run.iPeak = std::max(run.iPeak, std::fabs((*p)[I]));
             run.vPeak = std::max(run.vPeak, std::fabs((*p)[V]));
+            run.imPeak = std::max(run.imPeak, std::fabs((*p)[Im]));
         }
         intervals.back().second += length;
         return to;
@@ -145,6 +151,7 @@ inline HalfPeriod Integrate(const Y& start, double tauH, const Circuit& c)
     }
     run.end = y;
     run.iRms = std::sqrt(squares / tauH);
+    run.rectifiedRms = std::sqrt(rectifiedSquares / tauH);
     for (const auto& [s, length] : intervals) {
         if (length < 1e-9 * tauH)
             continue;
