@@ -5,6 +5,7 @@
 #include "model/OperatingRange.h"
 #include "model/TankDesign.h"
 #include "model/TankSearch.h"
+#include "tests/support/RangeFixture.h"
 
 // The tank search from requirements: the whole search on each judge, how it grows with the tanks
 // it judges, and what one judgement costs. Run pinned (taskset -c 6,7).
@@ -14,12 +15,7 @@ namespace {
 // The README's worked example: 337–400–410 V in, 12 V / 300 W out, 85 kHz, half bridge.
 Requirements WorkedExample()
 {
-    Requirements r;
-    r.vinMin = 337;
-    r.vinNom = 400;
-    r.vinMax = 410;
-    r.vout = 12;
-    r.pout = 300;
+    Requirements r = range_fixture::Requirements337To410();
     r.frHz = 85e3;
     return r;
 }

@@ -14,6 +14,7 @@
 #include "model/ResponseModel.h"
 #include "model/TankDesign.h"
 #include "model/TankSearch.h"
+#include "support/RangeFixture.h"
 #include "support/TankIntegrator.h"
 
 // The search against a plain dense search over n, k and Q on the same judge, and its exact tank
@@ -26,12 +27,7 @@ constexpr double kObjectiveShare = 0.002;  // within 0.2 % of the dense search's
 // The README's worked example: 337–400–410 V in, 12 V / 300 W out, 85 kHz, half bridge.
 Requirements WorkedExample()
 {
-    Requirements r;
-    r.vinMin = 337;
-    r.vinNom = 400;
-    r.vinMax = 410;
-    r.vout = 12;
-    r.pout = 300;
+    Requirements r = range_fixture::Requirements337To410();
     r.frHz = 85e3;
     return r;
 }
