@@ -20,31 +20,20 @@ Requirements WorkedExample()
     return r;
 }
 
-void BM_ExactTankDesign(benchmark::State& state)
+// The whole search on a judge, with its check of the tank found on the exact operating range.
+void BM_TankDesign(benchmark::State& state, TankDesign (*design)(const Requirements&, const SearchSpace&))
 {
     const Requirements r = WorkedExample();
     int evaluations = 0;
     for (auto _ : state) {
-        TankDesign design = ExactTankDesign(r);
-        evaluations = design.evaluations;
-        benchmark::DoNotOptimize(design);
+        TankDesign found = design(r, SearchSpace{});
+        evaluations = found.evaluations;
+        benchmark::DoNotOptimize(found);
     }
     state.counters["tanks"] = evaluations;
 }
-BENCHMARK(BM_ExactTankDesign)->Unit(benchmark::kMillisecond);
-
-void BM_FhaTankDesign(benchmark::State& state)
-{
-    const Requirements r = WorkedExample();
-    int evaluations = 0;
-    for (auto _ : state) {
-        TankDesign design = FhaTankDesign(r);
-        evaluations = design.evaluations;
-        benchmark::DoNotOptimize(design);
-    }
-    state.counters["tanks"] = evaluations;
-}
-BENCHMARK(BM_FhaTankDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TankDesign, Exact, ExactTankDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TankDesign, Fha, FhaTankDesign)->Unit(benchmark::kMillisecond);
 
 // The search's cost against the tanks it judges: the scans' points over k and Q grown together.
 template <bool exact>
