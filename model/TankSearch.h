@@ -26,9 +26,14 @@
 // Each line is a log-spaced scan that finds every feasible band its step can see, a search for the
 // largest light slack where none is feasible (a band narrower than a step), then for the best bands
 // the band's edges as roots of the light slack and Brent's minimum between them. The optimum usually
-// lies on an edge, where the heavy and light families meet.
+// lies on an edge, where the heavy and light families meet. Once the line over k has found its best
+// bands, the slices that polish them scan Q only near the band's own Q. Each edge costs a few tanks:
+// the slacks are logs of ratios, nearly straight in log n, so secant steps close the bracket.
 //
-// The budget counts the tanks judged; when it runs out the search ends with the best so far.
+// The budget counts the tanks judged (20,000 by default; the worked example takes about 3,500 on
+// the exact judge and 2,400 on FHA's); when it runs out the search ends with the best so far and
+// says so. Every loop is bounded on its own too: scans of fixed size, at most kMaxDoublings steps to
+// an edge, kEdgeIterations for its root, kBrentIterations for a polish.
 
 struct SearchSpace {
     double nFixed = 0;  // 0: n is searched
