@@ -15,8 +15,9 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // A tenth of the operating range's step: the crossings are polished between samples anyway.
 constexpr int kStepsPerDecade = kScanStepsPerDecade / 10;
-// The search needs the crossings far less finely than the operating range reports them.
-constexpr double kCrossingTolerance = 1e-7;
+// The search needs the crossings far less finely than the operating range reports them: its edges
+// hold to 1e-5, and the tank it ends with is checked on the operating range.
+constexpr double kCrossingTolerance = 1e-5;
 constexpr int kCrossingIterations = 40;
 // From crossings already found, secant steps in log g reach this in one or two orbits, or the
 // bracketed root takes over.
