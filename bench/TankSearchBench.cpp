@@ -21,9 +21,14 @@ Requirements WorkedExample()
 }
 
 // The whole search on a judge, with its check of the tank found on the exact operating range.
-void BM_TankDesign(benchmark::State& state, TankDesign (*design)(const Requirements&, const SearchSpace&))
+// With a dead time of 100 ns and 200 pF per switch, the charge criterion binds too.
+void BM_TankDesign(benchmark::State& state, TankDesign (*design)(const Requirements&, const SearchSpace&), bool deadTime)
 {
-    const Requirements r = WorkedExample();
+    Requirements r = WorkedExample();
+    if (deadTime) {
+        r.deadTime = 100e-9;
+        r.coss = 200e-12;
+    }
     int evaluations = 0;
     for (auto _ : state) {
         TankDesign found = design(r, SearchSpace{});
@@ -32,8 +37,9 @@ void BM_TankDesign(benchmark::State& state, TankDesign (*design)(const Requireme
     }
     state.counters["tanks"] = evaluations;
 }
-BENCHMARK_CAPTURE(BM_TankDesign, Exact, ExactTankDesign)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TankDesign, Fha, FhaTankDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TankDesign, Exact, ExactTankDesign, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TankDesign, ExactDeadTime, ExactTankDesign, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TankDesign, Fha, FhaTankDesign, false)->Unit(benchmark::kMillisecond);
 
 // The search's cost against the tanks it judges: the scans' points over k and Q grown together.
 template <bool exact>

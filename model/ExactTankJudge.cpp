@@ -196,7 +196,17 @@ CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
         full.headroom = HighestWithZvs(full.samples, needed, t.k, t.q);
         full.headroomNeeded = needed;
     }
-    Tighten(v.heavySlack, v.heavy, full.headroom ? std::log(full.headroom->gain / required) : -kInfinity,
-            {Need::Headroom, -1});
+    double headroomSlack = full.headroom ? std::log(full.headroom->gain / required) : -kInfinity;
+    if (needed > 0) {
+        // As the charge needed grows past the most the curve's lag gives, the ZVS region shrinks to
+        // a point and vanishes: with the log of their ratio beside it the slack passes through 0
+        // there instead of jumping.
+        double lag = 0;
+        for (const ExactSample& sample : full.samples)
+            lag = std::max(lag, -sample.point->iSwitch);
+        const double charge = lag > 0 ? std::log(lag / needed) : -kInfinity;
+        headroomSlack = full.headroom ? std::min(headroomSlack, std::max(charge, 0.0)) : std::min(charge, 0.0);
+    }
+    Tighten(v.heavySlack, v.heavy, headroomSlack, {Need::Headroom, -1});
     return v;
 }
