@@ -63,8 +63,32 @@ RangeCorner CornerAt(const OperatingRange& range, const char* input, double vin,
     return c;
 }
 
-// The highest gain among the scan's g with ZVS: at a sample, where the ZVS boundary passes between
-// two samples, or at a maximum polished between two samples with ZVS.
+std::vector<RangeMiss> MissesOf(const OperatingRange& range)
+{
+    std::vector<RangeMiss> misses;
+    const std::optional<double>& fmin = range.requirements.fminHz;
+    for (std::size_t i = 0; i < range.corners.size(); ++i) {
+        const RangeCorner& c = range.corners[i];
+        if (!c.fsHz) {
+            misses.push_back({MissKind::NoOperatingPoint, i});
+            continue;
+        }
+        if (fmin && *c.fsHz < *fmin)
+            misses.push_back({MissKind::BelowFmin, i});
+        if (*c.fsHz > range.fmaxHz)
+            misses.push_back({MissKind::AboveFmax, i});
+        if (c.zvs == Zvs::No)
+            misses.push_back({MissKind::NoZvs, i});
+        if (c.zvs == Zvs::Undecided)
+            misses.push_back({MissKind::ZvsUndecided, i});
+    }
+    if (!range.headroom.met)
+        misses.push_back({MissKind::Headroom, std::nullopt});
+    return misses;
+}
+
+}  // namespace
+
 std::optional<ExactPoint> HighestWithZvs(const std::vector<ExactSample>& samples, double needed, double k, double Q)
 {
     const PointFigure lag = [needed](const ExactPoint& p) { return -p.iSwitch - needed; };
@@ -95,32 +119,6 @@ std::optional<ExactPoint> HighestWithZvs(const std::vector<ExactSample>& samples
     }
     return best;
 }
-
-std::vector<RangeMiss> MissesOf(const OperatingRange& range)
-{
-    std::vector<RangeMiss> misses;
-    const std::optional<double>& fmin = range.requirements.fminHz;
-    for (std::size_t i = 0; i < range.corners.size(); ++i) {
-        const RangeCorner& c = range.corners[i];
-        if (!c.fsHz) {
-            misses.push_back({MissKind::NoOperatingPoint, i});
-            continue;
-        }
-        if (fmin && *c.fsHz < *fmin)
-            misses.push_back({MissKind::BelowFmin, i});
-        if (*c.fsHz > range.fmaxHz)
-            misses.push_back({MissKind::AboveFmax, i});
-        if (c.zvs == Zvs::No)
-            misses.push_back({MissKind::NoZvs, i});
-        if (c.zvs == Zvs::Undecided)
-            misses.push_back({MissKind::ZvsUndecided, i});
-    }
-    if (!range.headroom.met)
-        misses.push_back({MissKind::Headroom, std::nullopt});
-    return misses;
-}
-
-}  // namespace
 
 Zvs ZvsAt(const ExactPoint& point, double needed)
 {

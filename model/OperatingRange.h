@@ -69,6 +69,10 @@ struct OperatingRange {
     bool Meets() const { return misses.empty(); }
 };
 
+// The highest gain among a scan's g (in falling g) with ZVS by `needed`: at a sample, where the ZVS
+// boundary passes between two samples, or at a maximum polished between two samples with ZVS.
+std::optional<ExactPoint> HighestWithZvs(const std::vector<ExactSample>& samples, double needed, double k, double Q);
+
 // For requirements and a tank that RequirementsError passes.
 OperatingRange OperatingRangeOf(const Requirements& requirements, const TankComponents& tank);
 

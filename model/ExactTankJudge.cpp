@@ -1,0 +1,212 @@
+#include "model/ExactTankJudge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "model/OperatingPoints.h"
+#include "model/OperatingRange.h"
+#include "model/ResponseModel.h"
+#include "model/Solvers.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// A tenth of the operating range's step: the crossings are polished between samples anyway.
+constexpr int kStepsPerDecade = kScanStepsPerDecade / 10;
+// The search needs the crossings far less finely than the operating range reports them: its edges
+// hold to 1e-5, and the tank it ends with is checked on the operating range.
+constexpr double kCrossingTolerance = 1e-5;
+constexpr int kCrossingIterations = 40;
+// From crossings already found, secant steps in log g reach this in one or two orbits, or the
+// bracketed root takes over.
+constexpr double kCrossingAccepted = 1e-10;
+constexpr int kSecantSteps = 3;
+constexpr std::size_t kKeptCrossings = 64;
+// Past its peak by this share the curve has shown its highest gain.
+constexpr double kPastPeak = 0.8;
+
+double ScanStep()
+{
+    return std::pow(10.0, -1.0 / kStepsPerDecade);
+}
+
+// A slack for the lag of the switching current over the one it needs, smooth through 0 and bounded.
+double ZvsSlack(const ExactPoint& p, double needed)
+{
+    const double lag = -p.iSwitch;
+    constexpr double kScale = 1e-3;  // of the normalised current, where no charge is needed
+    return (lag - needed) / (std::fabs(lag) + needed + kScale);
+}
+
+}  // namespace
+
+ExactTankJudge::Curve& ExactTankJudge::CurveOf(Curve& curve, double k, double q, double gain)
+{
+    if (curve.k != k || curve.q != q) {
+        curve = Curve{k, q, {}, false, 0, std::nullopt, std::nullopt, {}};
+        const std::optional<ExactPoint> top = ExactGainAt(kSweepEnd, k, q);
+        if (!top) {
+            curve.complete = true;
+            return curve;
+        }
+        curve.samples.push_back({kSweepEnd, top});
+        curve.highest = top->gain;
+    }
+    while (!curve.complete && curve.highest < gain) {
+        const ExactPoint& last = *curve.samples.back().point;
+        const double g = std::max(last.g * ScanStep(), kSweepStart);
+        std::optional<ExactPoint> p = ExactGainNear(g, k, q, last);
+        if (!p)
+            p = ExactGainAt(g, k, q);
+        if (!p || g <= kSweepStart) {
+            curve.complete = true;
+            if (p)
+                curve.samples.push_back({g, p});
+            break;
+        }
+        curve.samples.push_back({g, p});
+        if (p->gain > curve.highest) {
+            curve.highest = p->gain;
+        } else if (p->gain < kPastPeak * curve.highest) {
+            // Past the peak. The highest sample stands for it: a gain between it and the true peak
+            // counts as out of reach, erring on the safe side, and the headroom, which binds first
+            // at full load, is polished on its own.
+            curve.complete = true;
+        }
+    }
+    return curve;
+}
+
+std::optional<ExactPoint> ExactTankJudge::Crossing(const Curve& curve, double gain, const ExactPoint& below,
+                                                  const ExactPoint& above) const
+{
+    std::optional<ExactPoint> last;
+    const auto excess = [&](double g) {
+        const ExactPoint& from = last && std::fabs(last->g - g) < std::fabs(below.g - g) ? *last : below;
+        std::optional<ExactPoint> p = ExactGainNear(g, curve.k, curve.q, from);
+        if (!p)
+            return std::numeric_limits<double>::quiet_NaN();
+        last = p;
+        return p->gain - gain;
+    };
+    const RootResult<double> root =
+        RootInBracket(excess, below.g, above.g, below.gain - gain, above.gain - gain, kCrossingTolerance, kCrossingIterations);
+    if (root.outcome != SolveOutcome::Converged && root.outcome != SolveOutcome::Budget)
+        return std::nullopt;
+    if (last && last->g == root.x)
+        return last;
+    return ExactGainNear(root.x, curve.k, curve.q, below);
+}
+
+std::optional<ExactPoint> ExactTankJudge::CrossingFromKnown(Curve& curve, double gain, const ExactPoint& below,
+                                                           const ExactPoint& above) const
+{
+    // The two known points nearest in gain, inside this step of the scan.
+    const ExactPoint* a = &below;
+    const ExactPoint* b = &above;
+    bool known = false;
+    for (const ExactPoint& p : curve.crossings) {
+        if (!(p.g > below.g && p.g < above.g))
+            continue;
+        if (!known || std::fabs(p.gain - gain) < std::fabs(a->gain - gain)) {
+            b = a;
+            a = &p;
+            known = true;
+        } else if (std::fabs(p.gain - gain) < std::fabs(b->gain - gain)) {
+            b = &p;
+        }
+    }
+    if (!known)
+        return std::nullopt;
+    std::optional<ExactPoint> near = *a;
+    std::optional<ExactPoint> other = *b;
+    for (int step = 0; step < kSecantSteps; ++step) {
+        if (std::fabs(near->gain - gain) <= kCrossingAccepted * gain)
+            return near;
+        if (near->gain == other->gain)
+            return std::nullopt;
+        const double g = std::exp(std::log(near->g) + (gain - near->gain) * (std::log(other->g) - std::log(near->g)) / (other->gain - near->gain));
+        if (!(g > below.g && g < above.g))
+            return std::nullopt;
+        std::optional<ExactPoint> next = ExactGainNear(g, curve.k, curve.q, *near);
+        if (!next)
+            return std::nullopt;
+        other = near;
+        near = next;
+    }
+    return std::fabs(near->gain - gain) <= kCrossingAccepted * gain ? near : std::nullopt;
+}
+
+CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
+{
+    const Requirements& r = requirements_;
+    const TankComponents tank = ComponentsOf(r, t);
+    const double needed = ZvsCurrentNeeded(r, tank).value_or(0);
+    const double gLow = LowestG(r);
+    const double gHigh = HighestG(r);
+    CandidateVerdict v;
+    v.heavySlack = v.lightSlack = kInfinity;
+    // Z0 over the light load's Rac, written so that it is the same number for every n.
+    const double qLight = r.light * t.q;
+    for (int c = 0; c < kCorners; ++c) {
+        const double m = RequiredGain(r, tank, CornerVin(r, c));
+        Curve& curve = CurveOf(CornerIsLight(c) ? light_ : full_, t.k, CornerIsLight(c) ? qLight : t.q, m);
+        const std::vector<ExactSample>& s = curve.samples;
+        if (s.empty()) {
+            Tighten(v.heavySlack, v.heavy, -kInfinity, {Need::Point, c});
+            continue;
+        }
+        const ExactPoint& top = *s.front().point;
+        if (top.gain > m) {
+            // Still above M at the top: as if the crossing lay beyond it in proportion.
+            Tighten(v.lightSlack, v.light, std::log(gHigh / kSweepEnd) - std::log(top.gain / m), {Need::Fmax, c});
+            continue;
+        }
+        if (curve.highest < m) {
+            Tighten(v.heavySlack, v.heavy, std::log(curve.highest / m), {Need::Point, c});
+            continue;
+        }
+        std::size_t i = 1;
+        while (i < s.size() && s[i].point->gain < m)
+            ++i;
+        std::optional<ExactPoint> at;
+        if (i < s.size()) {
+            at = CrossingFromKnown(curve, m, *s[i].point, *s[i - 1].point);
+            if (!at)
+                at = Crossing(curve, m, *s[i].point, *s[i - 1].point);
+            if (at && curve.crossings.size() < kKeptCrossings)
+                curve.crossings.push_back(*at);
+        }
+        if (!at) {
+            Tighten(v.heavySlack, v.heavy, -kInfinity, {Need::Point, c});
+            continue;
+        }
+        if (gLow > 0)
+            Tighten(v.heavySlack, v.heavy, std::log(at->g / gLow), {Need::Fmin, c});
+        Tighten(v.lightSlack, v.light, std::log(gHigh / at->g), {Need::Fmax, c});
+        Tighten(v.heavySlack, v.heavy, ZvsSlack(*at, needed), {Need::Zvs, c});
+        if (c == kNomFullCorner)
+            v.objective = at->iRms * CurrentScale(r, tank, r.vinNom);
+    }
+    const double required = (1 + r.margin) * RequiredGain(r, tank, r.vinMin);
+    Curve& full = CurveOf(full_, t.k, t.q, kInfinity);
+    if (full.headroomNeeded != needed) {
+        full.headroom = HighestWithZvs(full.samples, needed, t.k, t.q);
+        full.headroomNeeded = needed;
+    }
+    double headroomSlack = full.headroom ? std::log(full.headroom->gain / required) : -kInfinity;
+    if (needed > 0) {
+        // As the charge needed grows past the most the curve's lag gives, the ZVS region shrinks to
+        // a point and vanishes: with the log of their ratio beside it the slack passes through 0
+        // there instead of jumping.
+        double lag = 0;
+        for (const ExactSample& sample : full.samples)
+            lag = std::max(lag, -sample.point->iSwitch);
+        const double charge = lag > 0 ? std::log(lag / needed) : -kInfinity;
+        headroomSlack = full.headroom ? std::min(headroomSlack, std::max(charge, 0.0)) : std::min(charge, 0.0);
+    }
+    Tighten(v.heavySlack, v.heavy, headroomSlack, {Need::Headroom, -1});
+    return v;
+}
