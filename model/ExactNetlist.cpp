@@ -105,12 +105,12 @@ std::optional<std::string> FaultOf(const TankComponents& tank, const ExactPoint&
     };
     for (const auto& size : sizes) {
         if (!(std::isnormal(size.value) && size.value > 0))
-            return std::string(size.name) + " would be " + Number(size.value) + ", which a double cannot hold";
+            return std::string(size.name) + " of the netlist would be " + Number(size.value) + ", past a double's range";
     }
     const double values[] = {point.g, point.gain, n.iLr, n.vCr, n.iLm, n.k, n.q, n.vp, n.end + n.step};
     for (const double value : values) {
         if (!std::isfinite(value))
-            return "a number of the netlist would be " + Number(value) + ", past a double";
+            return "a number of the netlist would be " + Number(value) + ", past a double's range";
     }
     // The edges and the last step must stay apart from the instants they are added to.
     if (!(n.ts / 2 - n.edge < n.ts / 2 && n.end + n.step > n.end))

@@ -34,6 +34,7 @@ TankComponents NormalisedTank(double k, double Q);
 // Empty where NetlistFault has a reason: no number of a netlist is ever inf, nan or a lost time step.
 std::string ExactNetlist(const TankComponents& tank, const ExactPoint& point, int periods = 5);
 
-// Why this tank at this point cannot be written as a netlist, in one clause ("the time step would be
-// 0, which a double cannot hold"), or none: a component, a time or a voltage of it lies past a double.
+// Why this tank at this point cannot be written as a netlist, in one clause without a newline ("the
+// time step of the netlist would be 0, past a double's range"), or none: a component, a time or a
+// voltage of it lies past what a double holds.
 std::optional<std::string> NetlistFault(const TankComponents& tank, const ExactPoint& point, int periods = 5);
