@@ -29,6 +29,10 @@ constexpr double kDefaultShunt = 1e12;
 constexpr double kShuntOverLoad = 1e5;
 constexpr double kDefaultAbsTol = 1e-9;
 constexpr double kAbsTolOverLoadCurrent = 1e-5;
+// A capacitor across the primary whose swing from -M to +M takes this share of the charge the load
+// draws in a half period: without it a primary that only Lm loads (k = 1000) floats while the
+// rectifier commutates, and ngspice steps off the orbit or stops on "timestep too small".
+constexpr double kCommutationChargeShare = 1e-6;
 
 // The shortest text that reads back as the same double, in every locale.
 std::string Number(double v)
@@ -54,7 +58,7 @@ Bridge BridgeOf(const TankComponents& tank)
 
 // Every number the netlist writes, worked out once for the fault check and the text.
 struct NetlistNumbers {
-    double base, z0, ts, vo, scale, ratio, r, co, edge, end, step, iLr, vCr, iLm, k, q, vp;
+    double base, z0, ts, vo, scale, ratio, r, co, cp, edge, end, step, iLr, vCr, iLm, k, q, vp;
     double gmin, shunt, absTol;
 };
 
@@ -72,6 +76,8 @@ NetlistNumbers NumbersOf(const TankComponents& tank, const ExactPoint& point, in
     n.ratio = n.scale / tank.n;
     n.r = tank.rload * n.scale * n.scale;
     n.co = kOutputTimeConstant * n.ts / n.r;
+    // Its swing 2Vp·Cp against the load's Vp/(n²R)·Ts/2.
+    n.cp = kCommutationChargeShare * n.ts / (4 * tank.n * tank.n * tank.rload);
     n.edge = kEdgeShare * n.ts;
     n.end = periods * n.ts;
     n.step = n.ts / kStepsPerPeriod;
@@ -100,7 +106,8 @@ std::optional<std::string> FaultOf(const TankComponents& tank, const ExactPoint&
         {"the switching period", n.ts}, {"the time step", n.step},
         {"the bridge's edge", n.edge},  {"the rectifier's scale", n.scale},
         {"the transformer's ratio", n.ratio}, {"the rectifier's load", n.r},
-        {"the output capacitor", n.co}, {"the diodes' leak", n.gmin},
+        {"the output capacitor", n.co}, {"the primary's capacitor", n.cp},
+        {"the diodes' leak", n.gmin},
         {"the shunt", n.shunt},         {"the current tolerance", n.absTol},
     };
     for (const auto& size : sizes) {
@@ -170,6 +177,7 @@ std::string ExactNetlist(const TankComponents& tank, const ExactPoint& point, in
     line(".model rectifier D");
     line("Co out 0 " + Number(n.co) + " IC=" + Number(kRectifierVolts));
     line("Rload out 0 " + Number(n.r));
+    line("Cp p 0 " + Number(n.cp));
     line("* the output in the circuit's own volts, and the voltage across Cr");
     line("Bvo vo 0 V=v(out)/" + Number(n.scale));
     line("Bvcr vcr 0 V=v(b)-v(p)");

@@ -68,9 +68,9 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
         TankComponents tank;
         double g;
     };
-    // Then: components from a published half of a design, driven by a full bridge. Last, light loads,
+    // Then: components from a published half of a design, driven by a full bridge. Then light loads,
     // which scale the rectifier's load to 1e11-1e13 Ω, where ngspice's own leaks once took 0.5-1 % of
-    // the output.
+    // the output; last, a primary that only a large Lm loads while the rectifier commutates.
     const Case cases[] = {
         {"below-resonance", NormalisedTank(5, 0.4), 0.7},
         {"above-resonance", NormalisedTank(5, 0.4), 1.5},
@@ -78,6 +78,7 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
         {"light-load", NormalisedTank(0.2, 0.001), 0.5},
         {"light-load-far-below", NormalisedTank(0.1, 0.001), 0.1},
         {"light-load-far-above", NormalisedTank(0.2, 0.001), 5},
+        {"heavy-load-large-lm-far-above", NormalisedTank(1000, 100), 30},
     };
     for (const Case& c : cases) {
         const double k = c.tank.lm / c.tank.lr;
