@@ -99,20 +99,31 @@ std::optional<std::string> FaultOf(const TankComponents& tank, const ExactPoint&
         const char* name;
         double value;
     } sizes[] = {
-        {"the supply", tank.vin},       {"Lr", tank.lr},
-        {"Cr", tank.cr},                {"Lm", tank.lm},
-        {"the turns ratio", tank.n},    {"the load", tank.rload},
-        {"the bridge's voltage", n.base}, {"the output voltage", n.vo},
-        {"the switching period", n.ts}, {"the time step", n.step},
-        {"the bridge's edge", n.edge},  {"the rectifier's scale", n.scale},
-        {"the transformer's ratio", n.ratio}, {"the rectifier's load", n.r},
-        {"the output capacitor", n.co}, {"the primary's capacitor", n.cp},
+        {"the supply", tank.vin},
+        {"Lr", tank.lr},
+        {"Cr", tank.cr},
+        {"Lm", tank.lm},
+        {"the turns ratio", tank.n},
+        {"the load", tank.rload},
+        {"the bridge's voltage", n.base},
+        {"the output voltage", n.vo},
+        {"the switching period", n.ts},
+        {"the time step", n.step},
+        {"the run's length", n.end},
+        {"the bridge's edge", n.edge},
+        {"the rectifier's scale", n.scale},
+        {"the transformer's ratio", n.ratio},
+        {"the rectifier's load", n.r},
+        {"the output capacitor", n.co},
+        {"the primary's capacitor", n.cp},
         {"the diodes' leak", n.gmin},
-        {"the shunt", n.shunt},         {"the current tolerance", n.absTol},
+        {"the shunt", n.shunt},
+        {"the current tolerance", n.absTol},
     };
     for (const auto& size : sizes) {
         if (!(std::isnormal(size.value) && size.value > 0))
-            return std::string(size.name) + " of the netlist would be " + Number(size.value) + ", past a double's range";
+            return std::string(size.name) + " of the netlist would be " + Number(size.value)
+                + ", outside a double's positive range";
     }
     const double values[] = {point.g, point.gain, n.iLr, n.vCr, n.iLm, n.k, n.q, n.vp, n.end + n.step};
     for (const double value : values) {
