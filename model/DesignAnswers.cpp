@@ -1,5 +1,7 @@
 #include "model/DesignAnswers.h"
 
+#include "model/Solvers.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -21,56 +23,46 @@ constexpr Wide kSmallest = std::numeric_limits<Wide>::min();
 // A bracket this narrow, relative to its ends, holds its root far closer
 // than a double can tell apart.
 constexpr Wide kFound = 4 * std::numeric_limits<Wide>::epsilon();
-// Enough for the log-scale halvings across the whole range and then a
-// superlinear polish from a bracket within a factor of 4.
+// Enough for the log-scale halvings across the whole range, and for the
+// polish from a bracket within a factor of 4.
 constexpr int kMaxSteps = 400;
 // How close to the peak a gain counts as touching it: a few roundings of a
 // double gain.
 constexpr Wide kTangency = 8 * std::numeric_limits<double>::epsilon();
 
 // A root of f in [lo, hi], 0 < lo < hi, where f(lo) and f(hi) differ in sign.
-// A bracket spanning more than a factor of 4 is halved on a log scale, so that
-// a root near 1e-600 costs no more than one near 1; within it, regula falsi in
-// its Illinois form, which keeps shrinking both ends. No derivative is needed.
+// A bracket spanning more than a factor of 4 is first halved on a log scale,
+// so that a root near 1e-600 costs no more than one near 1; within it, the
+// library's bracketed solver polishes to a few ulps of Wide.
 template <class F>
 Wide RootBetween(F f, Wide lo, Wide hi)
 {
     Wide fLo = f(lo);
     Wide fHi = f(hi);
+    const auto nearer = [&] { return std::fabs(fLo) < std::fabs(fHi) ? lo : hi; };
     if (fLo == 0)
         return lo;
     if (fHi == 0)
         return hi;
     if ((fLo < 0) == (fHi < 0))
-        return std::fabs(fLo) < std::fabs(fHi) ? lo : hi;
-    Wide weightLo = fLo;  // the values the secant uses, halved when an end stays put
-    Wide weightHi = fHi;
-    int kept = 0;  // −1: the last step moved lo, 1: hi
-    for (int i = 0; i < kMaxSteps && hi - lo > kFound * lo; ++i) {
-        Wide next = hi > 4 * lo ? std::sqrt(lo) * std::sqrt(hi)
-                                : hi - weightHi * ((hi - lo) / (weightHi - weightLo));
-        if (!(next > lo && next < hi))
-            next = lo + (hi - lo) / 2;
-        if (!(next > lo && next < hi))
+        return nearer();
+    for (int i = 0; i < kMaxSteps && hi > 4 * lo; ++i) {
+        const Wide middle = std::sqrt(lo) * std::sqrt(hi);
+        if (!(middle > lo && middle < hi))
             break;
-        const Wide value = f(next);
+        const Wide value = f(middle);
         if (value == 0)
-            return next;
+            return middle;
         if ((value < 0) == (fLo < 0)) {
-            lo = next;
-            fLo = weightLo = value;
-            if (kept == -1)
-                weightHi /= 2;
-            kept = -1;
+            lo = middle;
+            fLo = value;
         } else {
-            hi = next;
-            fHi = weightHi = value;
-            if (kept == 1)
-                weightLo /= 2;
-            kept = 1;
+            hi = middle;
+            fHi = value;
         }
     }
-    return std::fabs(fLo) < std::fabs(fHi) ? lo : hi;
+    const RootResult<Wide> root = RootInBracket(f, lo, hi, fLo, fHi, kFound, kMaxSteps);
+    return root.outcome == SolveOutcome::Converged || root.outcome == SolveOutcome::Budget ? root.x : nearer();
 }
 
 // An x = g² in (1/(k+1), 1), held three ways so that none of them is found by

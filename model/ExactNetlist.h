@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/ExactGain.h"
@@ -29,5 +30,14 @@ TankComponents NormalisedTank(double k, double Q);
 //
 // The rectifier and its load run at a scale of their own (10 kV out, through a further ratio of the
 // ideal transformer): ngspice's default diode then drops a negligible share, where a near-ideal one
-// would stop it on "timestep too small". Node vo gives the output in the circuit's own volts.
+// would stop it on "timestep too small". ngspice's leaks (gmin, rshunt) and its smallest current are
+// set far below that load's, which a light load makes 1e12 Ω and more, and a small capacitor across
+// the primary (a millionth of the load's charge) holds it while the rectifier commutates. Node vo
+// gives the output in the circuit's own volts.
+// Empty where NetlistFault has a reason: no number of a netlist is ever inf, nan or a lost time step.
 std::string ExactNetlist(const TankComponents& tank, const ExactPoint& point, int periods = 5);
+
+// Why this tank at this point cannot be written as a netlist, in one clause without a newline ("the
+// time step of the netlist would be 0, outside a double's positive range"), or none: a component, a
+// time or a voltage of it lies past what a double holds.
+std::optional<std::string> NetlistFault(const TankComponents& tank, const ExactPoint& point, int periods = 5);

@@ -39,6 +39,8 @@ RootResult<T> RootInBracket(F f, T lo, T hi, T fLo, T fHi, T relTolerance = 4 * 
                             int maxIterations = kSolverIterations)
 {
     RootResult<T> r;
+    if (std::isnan(fLo) || std::isnan(fHi))
+        return r;
     if (fLo == 0 || fHi == 0) {
         r.outcome = SolveOutcome::Converged;
         r.x = fLo == 0 ? lo : hi;
@@ -59,29 +61,40 @@ RootResult<T> RootInBracket(F f, T lo, T hi, T fLo, T fHi, T relTolerance = 4 * 
         r.x = std::fabs(fa) <= std::fabs(fb) ? a : b;
         r.fx = std::fabs(fa) <= std::fabs(fb) ? fa : fb;
         r.iterations = static_cast<int>(iterations);
-        r.outcome = close(a, b) || fa == 0 || fb == 0 ? SolveOutcome::Converged : SolveOutcome::Budget;
+        if (std::isnan(fa) || std::isnan(fb))
+            r.outcome = SolveOutcome::Failed;
+        else
+            r.outcome = close(a, b) || fa == 0 || fb == 0 ? SolveOutcome::Converged : SolveOutcome::Budget;
     } catch (const std::exception&) {
         r.outcome = SolveOutcome::Failed;
     }
     return r;
 }
 
+template <class T = double>
 struct MinimumResult {
     SolveOutcome outcome = SolveOutcome::Failed;
-    double x = 0;
-    double fx = 0;
+    T x = 0;
+    T fx = 0;
     int iterations = 0;
 };
 
-// The minimum of f on [lo, hi] by Brent's method, to about half a double's digits in x (the most a
-// minimum's position holds). f is double -> double.
-template <class F>
-MinimumResult MinimumInBracket(F f, double lo, double hi, int maxIterations = kSolverIterations)
+// The minimum of f on [lo, hi] by Brent's method, to about half of T's digits in x (the most a
+// minimum's position holds). f is T -> T. Brent counts down its limit and stops early only on
+// convergence, so a count that reaches the limit is the budget spent; a limit below 1 is spent at once.
+template <class T, class F>
+MinimumResult<T> MinimumInBracket(F f, T lo, T hi, int maxIterations = kSolverIterations)
 {
-    MinimumResult r;
+    MinimumResult<T> r;
+    if (maxIterations < 1) {
+        r.outcome = SolveOutcome::Budget;
+        r.x = lo + (hi - lo) / 2;
+        r.fx = f(r.x);
+        return r;
+    }
     std::uintmax_t iterations = static_cast<std::uintmax_t>(maxIterations);
     try {
-        const auto [x, fx] = boost::math::tools::brent_find_minima(f, lo, hi, std::numeric_limits<double>::digits / 2,
+        const auto [x, fx] = boost::math::tools::brent_find_minima(f, lo, hi, std::numeric_limits<T>::digits / 2,
                                                                     iterations);
         r.x = x;
         r.fx = fx;
