@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "cli/PlotOptionTable.h"
 #include "model/DesignAnswers.h"
+#include "model/ExactNetlist.h"
 #include "model/Tank.h"
 
 #include "platform/text/NumberFormat.h"
@@ -94,6 +96,20 @@ PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs)
     return answers;
 }
 
+NetlistCircuit NetlistCircuitOf(const PlotRequest& request)
+{
+    const PlotCurve& curve = request.curves.front();
+    if (const std::optional<PlotCircuit>& c = request.circuit)
+        return {c->vin, request.bridge, c->lr, c->cr, curve.k * c->lr, c->turns.value_or(1), c->rload};
+    NetlistCircuit tank = NormalisedTank(curve.k, curve.Q);
+    if (request.bridge == Bridge::Full) {
+        // The same normalised answers on a full bridge's ±1 V.
+        tank.vin /= 2;
+        tank.bridge = Bridge::Full;
+    }
+    return tank;
+}
+
 std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answers)
 {
     for (const CurveAnswers& a : answers.curves) {
@@ -112,6 +128,11 @@ std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answe
             return BeyondDoubleError(request.curves[i].ratioText, request.curves[i].qualityText,
                                      "at --at " + platform::FormatShortest(*request.at) + ", " + beyond,
                                      "the exact answers");
+    }
+    const std::optional<ExactPoint>& first = answers.curves.empty() ? std::nullopt : answers.curves.front().point;
+    if (request.Wants(kNetlistOutput) && first) {
+        if (const std::optional<std::string> fault = NetlistFault(NetlistCircuitOf(request), *first))
+            return "no netlist at --at " + platform::FormatShortest(*request.at) + ": " + *fault;
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include "cli/PlotRequest.h"
 #include "model/ExactDesign.h"
 #include "model/ExactGain.h"
+#include "model/ExactNetlist.h"
 #include "model/ResponseModel.h"
 
 // The answers of one run, each computed once for every output that shows it.
@@ -40,3 +41,6 @@ PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs);
 
 // Why an answer cannot be given (it lies beyond a double), as one line, or empty.
 std::string PlotAnswerError(const PlotRequest& request, const PlotAnswers& answers);
+
+// The tank of the first curve, at --at: the circuit's own, or the normalised one on the bridge asked for.
+NetlistCircuit NetlistCircuitOf(const PlotRequest& request);

@@ -88,22 +88,6 @@ bool WritePoints(const PlotRun& run, std::string& error)
     return WriteOutput("-", text, error);
 }
 
-// The tank of the first curve, at --at: the circuit's own, or the normalised one on the bridge asked for.
-TankComponents NetlistTank(const PlotRequest& request)
-{
-    const PlotCurve& curve = request.curves.front();
-    const bool full = request.bridge == Bridge::Full;
-    if (const std::optional<PlotCircuit>& c = request.circuit)
-        return {c->vin, full, c->lr, c->cr, curve.k * c->lr, c->turns.value_or(1), c->rload};
-    TankComponents tank = NormalisedTank(curve.k, curve.Q);
-    if (full) {
-        // The same normalised answers on a full bridge's ±1 V.
-        tank.vin /= 2;
-        tank.fullBridge = true;
-    }
-    return tank;
-}
-
 bool WriteNetlist(const PlotRun& run, std::string& error)
 {
     const std::optional<ExactPoint>& point = run.answers.curves.front().point;
@@ -111,7 +95,7 @@ bool WriteNetlist(const PlotRun& run, std::string& error)
         error = "no netlist: no orbit found at g " + platform::FormatExact(*run.request.atG);
         return false;
     }
-    return WriteOutput(*run.request.netlistPath, ExactNetlist(NetlistTank(run.request), *point), error);
+    return WriteOutput(*run.request.netlistPath, ExactNetlist(NetlistCircuitOf(run.request), *point), error);
 }
 
 bool WriteCsv(const PlotRun& run, std::string& error)

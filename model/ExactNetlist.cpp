@@ -51,21 +51,16 @@ double StartingPrimaryVoltage(const ExactPoint& point, double k)
     return std::clamp(k * (1 - point.start.V) / (1 + k), -point.gain, point.gain);
 }
 
-Bridge BridgeOf(const TankComponents& tank)
-{
-    return tank.fullBridge ? Bridge::Full : Bridge::Half;
-}
-
 // Every number the netlist writes, worked out once for the fault check and the text.
 struct NetlistNumbers {
     double base, z0, ts, vo, scale, ratio, r, co, cp, edge, end, step, iLr, vCr, iLm, k, q, vp;
     double gmin, shunt, absTol;
 };
 
-NetlistNumbers NumbersOf(const TankComponents& tank, const ExactPoint& point, int periods)
+NetlistNumbers NumbersOf(const NetlistCircuit& tank, const ExactPoint& point, int periods)
 {
     NetlistNumbers n{};
-    n.base = BaseVoltage(tank.vin, BridgeOf(tank));
+    n.base = BaseVoltage(tank.vin, tank.bridge);
     n.z0 = std::sqrt(tank.lr / tank.cr);
     const double fr = 1 / (2 * kPi * std::sqrt(tank.lr * tank.cr));
     n.ts = 1 / (point.g * fr);
@@ -93,7 +88,7 @@ NetlistNumbers NumbersOf(const TankComponents& tank, const ExactPoint& point, in
     return n;
 }
 
-std::optional<std::string> FaultOf(const TankComponents& tank, const ExactPoint& point, const NetlistNumbers& n)
+std::optional<std::string> FaultOf(const NetlistCircuit& tank, const ExactPoint& point, const NetlistNumbers& n)
 {
     const struct {
         const char* name;
@@ -138,19 +133,19 @@ std::optional<std::string> FaultOf(const TankComponents& tank, const ExactPoint&
 
 }  // namespace
 
-TankComponents NormalisedTank(double k, double Q)
+NetlistCircuit NormalisedTank(double k, double Q)
 {
     constexpr double kMicro = 1e-6;
     // Rac = 1/Q in units of Z0 = 1 Ω, on a 1:1 transformer.
-    return {2, false, kMicro, kMicro, k * kMicro, 1, LoadOfAcResistance(1 / Q)};
+    return {2, Bridge::Half, kMicro, kMicro, k * kMicro, 1, LoadOfAcResistance(1 / Q)};
 }
 
-std::optional<std::string> NetlistFault(const TankComponents& tank, const ExactPoint& point, int periods)
+std::optional<std::string> NetlistFault(const NetlistCircuit& tank, const ExactPoint& point, int periods)
 {
     return FaultOf(tank, point, NumbersOf(tank, point, periods));
 }
 
-std::string ExactNetlist(const TankComponents& tank, const ExactPoint& point, int periods)
+std::string ExactNetlist(const NetlistCircuit& tank, const ExactPoint& point, int periods)
 {
     const NetlistNumbers n = NumbersOf(tank, point, periods);
     if (FaultOf(tank, point, n))
@@ -164,7 +159,7 @@ std::string ExactNetlist(const TankComponents& tank, const ExactPoint& point, in
     const auto line = [&s](const std::string& text) { s += text + '\n'; };
     line("* LLC tank at one exact operating point, started on its steady-state orbit");
     line("* g = " + Number(point.g) + " (fs = " + Number(1 / ts) + " Hz), k = " + Number(n.k) + ", Q = " + Number(n.q)
-         + ", " + (tank.fullBridge ? "full" : "half") + " bridge, Vin = " + Number(tank.vin) + " V");
+         + ", " + (tank.bridge == Bridge::Full ? "full" : "half") + " bridge, Vin = " + Number(tank.vin) + " V");
     line("* exact gain M = " + Number(point.gain) + ", rectifier states " + point.states + ", Vo = " + Number(n.vo)
          + " V");
     line("* the bridge: +-" + Number(base) + " V, from - to + at t = 0");

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "model/ExactGain.h"
+#include "model/Tank.h"
 
 // The tank at one exact operating point as a netlist for ngspice, started on the exact orbit, so that
 // a circuit simulator can confirm the answer: it stays on the orbit, and its output averages M.
 
-struct TankComponents {
+struct NetlistCircuit {
     double vin;       // V, the bridge's supply
-    bool fullBridge;  // the tank sees ±vin instead of a half bridge's ±vin/2
+    Bridge bridge;    // a full bridge: the tank sees ±vin instead of a half bridge's ±vin/2
     double lr;        // H
     double cr;        // F
     double lm;        // H
@@ -20,7 +21,7 @@ struct TankComponents {
 
 // A tank whose volts and amperes are the normalised V, I, Im and M themselves: a base voltage of 1 V,
 // sqrt(Lr/Cr) = 1 Ω, and sqrt(LrCr) = 1 µs so that the times are a circuit's.
-TankComponents NormalisedTank(double k, double Q);
+NetlistCircuit NormalisedTank(double k, double Q);
 
 // The netlist for ngspice -b: the bridge as an ideal square wave, Lr, Cr and Lm with the orbit's
 // currents and voltage at the − to + edge as initial conditions, an ideal transformer of controlled
@@ -35,9 +36,9 @@ TankComponents NormalisedTank(double k, double Q);
 // the primary (a millionth of the load's charge) holds it while the rectifier commutates. Node vo
 // gives the output in the circuit's own volts.
 // Empty where NetlistFault has a reason: no number of a netlist is ever inf, nan or a lost time step.
-std::string ExactNetlist(const TankComponents& tank, const ExactPoint& point, int periods = 5);
+std::string ExactNetlist(const NetlistCircuit& tank, const ExactPoint& point, int periods = 5);
 
 // Why this tank at this point cannot be written as a netlist, in one clause without a newline ("the
 // time step of the netlist would be 0, outside a double's positive range"), or none: a component, a
 // time or a voltage of it lies past what a double holds.
-std::optional<std::string> NetlistFault(const TankComponents& tank, const ExactPoint& point, int periods = 5);
+std::optional<std::string> NetlistFault(const NetlistCircuit& tank, const ExactPoint& point, int periods = 5);

@@ -250,6 +250,8 @@ TEST(ExactCli, AnswersPastTheirRangeAreRefused)
         {{"--at", "1e-4"}, "g 0.1 to 30"},
         // g typed while Fr is known: 0.8 Hz.
         {{"--at", "0.8", "--fr", "100k"}, "is g 8e-06, outside"},
+        // The answers fit a double, the netlist's scaled rectifier does not.
+        {with({"--at", "60k", "--vin", "1e300", "--lm", "265u", "--netlist", netlist}), "no netlist at --at"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Plot(c.args);

@@ -65,7 +65,7 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
 {
     struct Case {
         const char* name;
-        TankComponents tank;
+        NetlistCircuit tank;
         double g;
     };
     // Then: components from a published half of a design, driven by a full bridge. Then light loads,
@@ -74,7 +74,7 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
     const Case cases[] = {
         {"below-resonance", NormalisedTank(5, 0.4), 0.7},
         {"above-resonance", NormalisedTank(5, 0.4), 1.5},
-        {"full-bridge-components", {400, true, 53e-6, 66e-9, 637e-6, 16.5, 0.48}, 0.5},
+        {"full-bridge-components", {400, Bridge::Full, 53e-6, 66e-9, 637e-6, 16.5, 0.48}, 0.5},
         {"light-load", NormalisedTank(0.2, 0.001), 0.5},
         {"light-load-far-below", NormalisedTank(0.1, 0.001), 0.1},
         {"light-load-far-above", NormalisedTank(0.2, 0.001), 5},
@@ -91,7 +91,7 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
             GTEST_SKIP() << "ngspice cannot run here (scripts/install-deps.sh installs it)";
         ASSERT_EQ(run.status, 0) << c.name << ":\n" << run.output;
 
-        const double base = c.tank.fullBridge ? c.tank.vin : c.tank.vin / 2;
+        const double base = c.tank.bridge == Bridge::Full ? c.tank.vin : c.tank.vin / 2;
         const double vo = point->gain * base / c.tank.n;
         const std::optional<double> average = Measured(run.output, "vo_avg");
         ASSERT_TRUE(average) << c.name << ":\n" << run.output;
@@ -120,11 +120,11 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
 // or a time step of 0.
 TEST(ExactNetlist, ATankOrPointPastADoubleHasAFaultAndNoText)
 {
-    const TankComponents tank = NormalisedTank(5, 0.4);
+    const NetlistCircuit tank = NormalisedTank(5, 0.4);
     const std::optional<ExactPoint> point = ExactGainAt(0.7, 5, 0.4);
     ASSERT_TRUE(point);
     EXPECT_FALSE(NetlistFault(tank, *point));
-    const TankComponents components = {400, true, 53e-6, 66e-9, 637e-6, 16.5, 0.48};
+    const NetlistCircuit components = {400, Bridge::Full, 53e-6, 66e-9, 637e-6, 16.5, 0.48};
     EXPECT_FALSE(NetlistFault(components, *point));
 
     const double huge = std::numeric_limits<double>::max();
@@ -134,14 +134,14 @@ TEST(ExactNetlist, ATankOrPointPastADoubleHasAFaultAndNoText)
         return p;
     };
     const auto withVin = [&](double vin, bool fullBridge) {
-        TankComponents t = components;
+        NetlistCircuit t = components;
         t.vin = vin;
-        t.fullBridge = fullBridge;
+        t.bridge = fullBridge ? Bridge::Full : Bridge::Half;
         return t;
     };
     const struct {
         const char* name;
-        TankComponents tank;
+        NetlistCircuit tank;
         ExactPoint point;
     } faults[] = {
         {"g 1e308: a period below a double's range", tank, withG(1e308)},
