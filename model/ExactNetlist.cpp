@@ -38,14 +38,14 @@ double StartingPrimaryVoltage(const ExactPoint& point, double k)
 
 }  // namespace
 
-TankComponents NormalisedTank(double k, double Q)
+NetlistCircuit NormalisedTank(double k, double Q)
 {
     constexpr double kMicro = 1e-6;
     // Rac = 1/Q in units of Z0 = 1 Ω, and Rac = 8n²R/π² with n = 1.
     return {2, false, kMicro, kMicro, k * kMicro, 1, kPi * kPi / (8 * Q)};
 }
 
-std::string ExactNetlist(const TankComponents& tank, const ExactPoint& point, int periods)
+std::string ExactNetlist(const NetlistCircuit& tank, const ExactPoint& point, int periods)
 {
     const double base = tank.fullBridge ? tank.vin : tank.vin / 2;
     const double z0 = std::sqrt(tank.lr / tank.cr);

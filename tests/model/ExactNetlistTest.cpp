@@ -64,7 +64,7 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
 {
     struct Case {
         const char* name;
-        TankComponents tank;
+        NetlistCircuit tank;
         double g;
     };
     // The last: components from a published half of a design, driven by a full bridge.
