@@ -39,29 +39,18 @@ try {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportChart(int& argc, char** argv,
-                                                                               const ChartRequest& request,
+                                                                               const ChartRequest& r,
                                                                                std::string& error)
 {
-    return WithGuiApplication(
-        argc, argv,
-        [&] {
-            return ExportChart(request.path, request.format, request.width, request.height, request.dpi,
-                               request.content, error);
-        },
-        error);
+    const auto write = [&] { return ExportChart(r.path, r.format, r.width, r.height, r.dpi, r.content, error); };
+    return WithGuiApplication(argc, argv, write, error);
 }
 
 extern "C" __attribute__((visibility("default"))) bool RezonixPlotExportMap(int& argc, char** argv,
-                                                                             const MapRequest& request,
-                                                                             std::string& error)
+                                                                             const MapRequest& r, std::string& error)
 {
-    return WithGuiApplication(
-        argc, argv,
-        [&] {
-            return ExportOperatingMap(request.path, request.format, request.width, request.height, request.dpi,
-                                      request.map, error);
-        },
-        error);
+    const auto write = [&] { return ExportOperatingMap(r.path, r.format, r.width, r.height, r.dpi, r.map, error); };
+    return WithGuiApplication(argc, argv, write, error);
 }
 
 // The types the front end calls through must match the definitions above.

@@ -84,16 +84,25 @@ bool HasRoomForPicture(const ChartOutput& picture, std::string& error)
     return false;
 }
 
+template <typename Request>
+using ModuleEntry = bool (*)(int& argc, char** argv, const Request& request, std::string& error);
+
+// A picture through the chart module: room for its pixels first, then the module's entry for it.
+template <typename Request>
+bool ExportPicture(const PlotRun& run, const ChartOutput& picture, ModuleEntry<Request> (*load)(std::string&),
+                   const Request& request, std::string& error)
+{
+    if (!HasRoomForPicture(picture, error))
+        return false;
+    const auto entry = load(error);
+    return entry && entry(run.argc, run.argv, request, error);
+}
+
 bool WriteChart(const PlotRun& run, std::string& error)
 {
-    const ChartOutput& chart = *run.request.chart;
-    if (!HasRoomForPicture(chart, error))
-        return false;
-    const ChartModuleEntry exportChart = LoadChartModule(error);
-    if (!exportChart)
-        return false;
-    const ChartRequest request{chart.path, chart.format, chart.width, chart.height, chart.dpi, ChartOf(run)};
-    return exportChart(run.argc, run.argv, request, error);
+    const ChartOutput& c = *run.request.chart;
+    const ChartRequest request{c.path, c.format, c.width, c.height, c.dpi, ChartOf(run)};
+    return ExportPicture(run, c, LoadChartModule, request, error);
 }
 
 bool WritePoints(const PlotRun& run, std::string& error)
@@ -177,14 +186,9 @@ bool WriteJson(const PlotRun& run, std::string& error)
 
 bool WriteMap(const PlotRun& run, std::string& error)
 {
-    const ChartOutput& map = *run.request.map;
-    if (!HasRoomForPicture(map, error))
-        return false;
-    const MapModuleEntry exportMap = LoadMapModule(error);
-    if (!exportMap)
-        return false;
-    return exportMap(run.argc, run.argv, {map.path, map.format, map.width, map.height, map.dpi, *run.answers.map},
-                     error);
+    const ChartOutput& m = *run.request.map;
+    const MapRequest request{m.path, m.format, m.width, m.height, m.dpi, *run.answers.map};
+    return ExportPicture(run, m, LoadMapModule, request, error);
 }
 
 bool WriteRangeTable(const PlotRun& run, std::string& error)
