@@ -185,14 +185,19 @@ TEST(RequirementsCli, AMissedCornerIsNamedAndItsFrequencyIsNull)
     EXPECT_NE(meets.out.find("meets the requirements"), std::string::npos) << meets.out;
 }
 
-// With a dead time each corner has a ZVS margin, and Vf moves every required gain.
-TEST(RequirementsCli, DeadTimeAndDropReachTheAnswers)
+// With a dead time each corner has a ZVS margin, Vf (700m: an SI prefix) moves every required gain,
+// and a margin of 0 asks for M itself at Vin min.
+TEST(RequirementsCli, DeadTimeDropAndMarginReachTheAnswers)
 {
-    const Json range = RangeJsonOf(With(kRange, {"--dead-time", "200n", "--coss", "100p", "--vf", "0.7"}));
+    const Json range =
+        RangeJsonOf(With(kRange, {"--dead-time", "200n", "--coss", "100p", "--vf", "700m", "--margin", "0"}));
     for (const Json& c : range["corners"]) {
         EXPECT_FALSE(c["zvs_margin"].is_null()) << c["name"];
         EXPECT_NEAR(c["m_required"].get<double>(), HalfBridgeGain(c["vin_v"].get<double>(), 0.7), 1e-12);
     }
+    EXPECT_NEAR(range["headroom"]["required"].get<double>(), HalfBridgeGain(337, 0.7), 1e-12);
+    EXPECT_NEAR(RangeJsonOf(With(kRange, {"--vf", "0"}))["corners"][0]["m_required"].get<double>(),
+                HalfBridgeGain(337), 1e-12);
 }
 
 QByteArray ContentOf(const QString& path)
