@@ -315,7 +315,8 @@ std::string PlotUsage()
              "it starts with counts, whatever follows (\"5x\" is 5, \"x\" is 0).\n"
              "Other numbers are positive: digits with '.' or ',' as the decimal point and\n"
              "an optional exponent (1.2, 1,2, 5e-3), and nothing after them;\n"
-             "FREQ, L, C, R and N may end in one SI prefix p n u m k M (53u, 66n, 85k).\n"
+             "FREQ, L, C, R, N, V, W, T and M may end in one SI prefix p n u m k M\n"
+             "(53u, 66n, 85k); --vf and --margin may be 0.\n"
              "--ratio or --quality may be given up to "
         + std::to_string(kMaxFamilyCurves) + " times (a family), --gain up to " + std::to_string(kMaxGains)
         + " times,\n"
