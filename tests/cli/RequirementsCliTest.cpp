@@ -49,19 +49,25 @@ const std::vector<std::string> kRange = With(With({"--vin", "337:400:410"}, kOut
 const char* const kCornerNames[] = {"vin_min_full", "vin_min_light", "vin_nom_full",
                                     "vin_nom_light", "vin_max_full", "vin_max_light"};
 
+std::string BadVin(const std::string& text)
+{
+    return "bad value " + text + " for --vin (V, or MIN:NOM:MAX: positive numbers, optionally with p n u m k M) (try --help)";
+}
+
 TEST(RequirementsCli, EachContradictionIsOneUsageLine)
 {
     const std::vector<std::string> vin = {"--vin", "337:400:410"};
     const struct {
         std::vector<std::string> args;
-        const char* line;
+        std::string line;
     } cases[] = {
         {With(With({"--vin", "400:337:410"}, kOutput), kTank), "--vin MIN:NOM:MAX: MIN is above NOM"},
         {With(With({"--vin", "337:420:410"}, kOutput), kTank), "--vin MIN:NOM:MAX: NOM is above MAX"},
-        {With(With({"--vin", "337:400"}, kOutput), kTank),
-         "bad value 337:400 for --vin (V, or MIN:NOM:MAX: positive numbers, optionally with p n u m k M) (try --help)"},
-        {With(With({"--vin", "337:0:410"}, kOutput), kTank),
-         "bad value 337:0:410 for --vin (V, or MIN:NOM:MAX: positive numbers, optionally with p n u m k M) (try --help)"},
+        {With(With({"--vin", "337:400"}, kOutput), kTank), BadVin("337:400")},
+        {With(With({"--vin", "337:0:410"}, kOutput), kTank), BadVin("337:0:410")},
+        {With(With({"--vin", "337:400:410:420"}, kOutput), kTank), BadVin("337:400:410:420")},
+        {With(With({"--vin", "337::410"}, kOutput), kTank), BadVin("337::410")},
+        {With(With({"--vin", "337:400:"}, kOutput), kTank), BadVin("337:400:")},
         {With(With({"--vin", "400"}, kOutput), kTank), "the requirements take --vin as MIN:NOM:MAX (try --help)"},
         {With(With(vin, {"--pout", "300"}), kTank),
          "the requirements need --vin MIN:NOM:MAX, --vout and --pout: --vout missing (try --help)"},
@@ -84,7 +90,7 @@ TEST(RequirementsCli, EachContradictionIsOneUsageLine)
     for (const auto& c : cases) {
         const ProgramRun run = Plot(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.line;
-        EXPECT_EQ(run.err, "rezonix-plot: " + std::string(c.line) + "\n");
+        EXPECT_EQ(run.err, "rezonix-plot: " + c.line + "\n");
         EXPECT_EQ(run.out, "") << c.line;
     }
 }
