@@ -71,7 +71,8 @@ const PlotOptionRow kRows[] = {
      "on a chart, the zero-phase boundary with its capacitive\n"
      "side (no ZVS) shaded",
      [](PlotOptions& o, const Argument&) { o.zvs = true; }},
-    {"--exact", nullptr, OptionValue::None, nullptr, kAnyNumberOfTimes, 0, kChartOutput | kAnswers | kCsvOutput, RangeRole::Shared, 0,
+    {"--exact", nullptr, OptionValue::None, nullptr, kAnyNumberOfTimes, 0, kChartOutput | kAnswers | kCsvOutput,
+     RangeRole::Shared, 0,
      "the switched tank's exact steady state beside FHA: its curve,\n"
      "peak and gain crossings in every output",
      [](PlotOptions& o, const Argument&) { o.exact = true; }},

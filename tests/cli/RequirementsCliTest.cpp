@@ -51,7 +51,8 @@ const char* const kCornerNames[] = {"vin_min_full", "vin_min_light", "vin_nom_fu
 
 std::string BadVin(const std::string& text)
 {
-    return "bad value " + text + " for --vin (V, or MIN:NOM:MAX: positive numbers, optionally with p n u m k M) (try --help)";
+    return "bad value " + text
+        + " for --vin (V, or MIN:NOM:MAX: positive numbers, optionally with p n u m k M) (try --help)";
 }
 
 TEST(RequirementsCli, EachContradictionIsOneUsageLine)
@@ -72,7 +73,8 @@ TEST(RequirementsCli, EachContradictionIsOneUsageLine)
         {With(With(vin, {"--pout", "300"}), kTank),
          "the requirements need --vin MIN:NOM:MAX, --vout and --pout: --vout missing (try --help)"},
         {With({"--light", "0.2"}, kTank),
-         "the requirements need --vin MIN:NOM:MAX, --vout and --pout: --vin MIN:NOM:MAX --vout --pout missing (try --help)"},
+         "the requirements need --vin MIN:NOM:MAX, --vout and --pout: --vin MIN:NOM:MAX --vout --pout missing"
+         " (try --help)"},
         {With(kRange, {"--light", "1.5"}), "--light must lie in (0, 1]: the light load's share of --pout"},
         {With(kRange, {"--vf", "-1"}),
          "bad value -1 for --vf (0 or a positive number, optionally with p n u m k M) (try --help)"},
@@ -164,7 +166,8 @@ TEST(RequirementsCli, JsonOfATankThatMeetsThem)
 // point there, an answer, not an error; fmax 100 kHz is below the full load's fs at 500 V.
 TEST(RequirementsCli, AMissedCornerIsNamedAndItsFrequencyIsNull)
 {
-    const std::vector<std::string> args = With(With({"--vin", "337:400:500"}, kOutput), With(kTank, {"--fmax", "100k"}));
+    const std::vector<std::string> args =
+        With(With({"--vin", "337:400:500"}, kOutput), With(kTank, {"--fmax", "100k"}));
     const Json range = RangeJsonOf(args);
     const Json& light = range["corners"][5];
     ASSERT_EQ(light["name"], "vin_max_light");
