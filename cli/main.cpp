@@ -119,14 +119,13 @@ bool WritePoints(const PlotRun& run, std::string& error)
 NetlistCircuit NetlistTank(const PlotRequest& request)
 {
     const PlotCurve& curve = request.curves.front();
-    const bool full = request.bridge == Bridge::Full;
     if (const std::optional<PlotCircuit>& c = request.circuit)
-        return {c->vin, full, c->lr, c->cr, curve.k * c->lr, c->turns.value_or(1), c->rload};
+        return {c->vin, request.bridge, c->lr, c->cr, curve.k * c->lr, c->turns.value_or(1), c->rload};
     NetlistCircuit tank = NormalisedTank(curve.k, curve.Q);
-    if (full) {
+    if (request.bridge == Bridge::Full) {
         // The same normalised answers on a full bridge's ±1 V.
         tank.vin /= 2;
-        tank.fullBridge = true;
+        tank.bridge = Bridge::Full;
     }
     return tank;
 }

@@ -42,12 +42,12 @@ NetlistCircuit NormalisedTank(double k, double Q)
 {
     constexpr double kMicro = 1e-6;
     // Rac = 1/Q in units of Z0 = 1 Ω, and Rac = 8n²R/π² with n = 1.
-    return {2, false, kMicro, kMicro, k * kMicro, 1, kPi * kPi / (8 * Q)};
+    return {2, Bridge::Half, kMicro, kMicro, k * kMicro, 1, kPi * kPi / (8 * Q)};
 }
 
 std::string ExactNetlist(const NetlistCircuit& tank, const ExactPoint& point, int periods)
 {
-    const double base = tank.fullBridge ? tank.vin : tank.vin / 2;
+    const double base = BaseVoltage(tank.vin, tank.bridge);
     const double z0 = std::sqrt(tank.lr / tank.cr);
     const double fr = 1 / (2 * kPi * std::sqrt(tank.lr * tank.cr));
     const double ts = 1 / (point.g * fr);
@@ -70,7 +70,7 @@ std::string ExactNetlist(const NetlistCircuit& tank, const ExactPoint& point, in
     const auto line = [&s](const std::string& text) { s += text + '\n'; };
     line("* LLC tank at one exact operating point, started on its steady-state orbit");
     line("* g = " + Number(point.g) + " (fs = " + Number(1 / ts) + " Hz), k = " + Number(k) + ", Q = " + Number(q) + ", "
-         + (tank.fullBridge ? "full" : "half") + " bridge, Vin = " + Number(tank.vin) + " V");
+         + (tank.bridge == Bridge::Full ? "full" : "half") + " bridge, Vin = " + Number(tank.vin) + " V");
     line("* exact gain M = " + Number(point.gain) + ", rectifier states " + point.states + ", Vo = " + Number(vo) + " V");
     line("* the bridge: +-" + Number(base) + " V, from - to + at t = 0");
     // High from the start; each edge centred on its instant.

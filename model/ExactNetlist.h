@@ -3,13 +3,14 @@
 #include <string>
 
 #include "model/ExactGain.h"
+#include "model/Tank.h"
 
 // The tank at one exact operating point as a netlist for ngspice, started on the exact orbit, so that
 // a circuit simulator can confirm the answer: it stays on the orbit, and its output averages M.
 
 struct NetlistCircuit {
     double vin;       // V, the bridge's supply
-    bool fullBridge;  // the tank sees ±vin instead of a half bridge's ±vin/2
+    Bridge bridge;    // a full bridge: the tank sees ±vin instead of a half bridge's ±vin/2
     double lr;        // H
     double cr;        // F
     double lm;        // H

@@ -284,7 +284,7 @@ TEST(RequirementsCli, NgspiceGivesTheOutputAtTheNominalCorner)
 
     // R' = (Vout + Vf)/Io: the load that Q is of.
     const double rload = (kVout + kVf) / (kPout / kVout);
-    const NetlistCircuit circuit{400, false, tank["lr_h"].get<double>(), tank["cr_f"].get<double>(),
+    const NetlistCircuit circuit{400, Bridge::Half, tank["lr_h"].get<double>(), tank["cr_f"].get<double>(),
                                  tank["lm_h"].get<double>(), kTurns, rload};
     const SpiceRun run = RunNgspice(ExactNetlist(circuit, *point), "range-nominal");
     if (run.status == 127)

@@ -26,7 +26,7 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
     const Case cases[] = {
         {"below-resonance", NormalisedTank(5, 0.4), 0.7},
         {"above-resonance", NormalisedTank(5, 0.4), 1.5},
-        {"full-bridge-components", {400, true, 53e-6, 66e-9, 637e-6, 16.5, 0.48}, 0.5},
+        {"full-bridge-components", {400, Bridge::Full, 53e-6, 66e-9, 637e-6, 16.5, 0.48}, 0.5},
     };
     for (const Case& c : cases) {
         const double k = c.tank.lm / c.tank.lr;
@@ -39,7 +39,7 @@ TEST(ExactNetlist, NgspiceStaysOnTheOrbitAndAveragesTheExactOutput)
             GTEST_SKIP() << "ngspice cannot run here (scripts/install-deps.sh installs it)";
         ASSERT_EQ(run.status, 0) << c.name << ":\n" << run.output;
 
-        const double base = c.tank.fullBridge ? c.tank.vin : c.tank.vin / 2;
+        const double base = c.tank.bridge == Bridge::Full ? c.tank.vin : c.tank.vin / 2;
         const double vo = point->gain * base / c.tank.n;
         const std::optional<double> average = Measured(run.output, "vo_avg");
         ASSERT_TRUE(average) << c.name << ":\n" << run.output;
