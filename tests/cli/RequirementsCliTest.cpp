@@ -209,6 +209,15 @@ TEST(RequirementsCli, DeadTimeDropAndMarginReachTheAnswers)
                 HalfBridgeGain(337), 1e-12);
 }
 
+// The table gives the parts as they were typed, with their prefixes, not every digit of a double.
+TEST(RequirementsCli, TheTableWritesThePartsAsTyped)
+{
+    const ProgramRun run = Plot(With(kRange, {"--dead-time", "200n", "--coss", "100p", "--design"}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("n 16.67, Lr 88.3 uH, Cr 39.7 nF, Lm 442 uH\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("dead time 200 ns, Coss 100 pF:"), std::string::npos) << run.out;
+}
+
 QByteArray ContentOf(const QString& path)
 {
     QFile file(path);
