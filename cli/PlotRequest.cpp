@@ -1,5 +1,6 @@
 #include "cli/PlotRequest.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,14 @@ PlotCircuit CircuitOf(double vin, const ComponentValues& c)
     if (c.rac)
         return {vin, *c.lr, *c.cr, std::nullopt, LoadOfAcResistance(*c.rac)};
     return {vin, *c.lr, *c.cr, c.n, *c.rload};
+}
+
+// A required gain as the chart labels its line: to the table's digits, not a double's 17.
+double ChartGain(double M)
+{
+    constexpr int kDigits = 6;
+    const double scale = std::pow(10.0, kDigits - 1 - std::floor(std::log10(M)));
+    return std::round(M * scale) / scale;
 }
 
 ChartOutput PictureOf(const PlotOptions& options, const std::string& path)
@@ -62,7 +71,7 @@ PlotRequestResult ResolveRange(const PlotOptions& options, unsigned outputs)
                                   name});
     }
     for (const double vin : {requirements.vinMin, requirements.vinNom, requirements.vinMax})
-        request.gains.push_back(RequiredGain(requirements, tank, vin));
+        request.gains.push_back(ChartGain(RequiredGain(requirements, tank, vin)));
     request.frHz = ResonantFrequency(tank.lr, tank.cr);
     request.exact = true;
     request.bridge = requirements.bridge;
