@@ -1,95 +1,9 @@
 #include "cli/ChartExport.h"
 
-#include <cerrno>
-#include <new>
-
-#include <QBuffer>
-#include <QImage>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QSvgGenerator>
-
 #include "chart/DrawChart.h"
-#include "cli/MemoryHeadroom.h"
-#include "cli/PngWriter.h"
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/MemorySurface.h"
-#include "platform/gdi/PaintDeviceSurface.h"
-#include "platform/files/WholeFileWriter.h"
+#include "cli/PictureFile.h"
 
 using namespace platform;
-
-namespace {
-
-// Vector files are drawn at one device unit per logical unit: 0.1 mm, 254 dpi.
-constexpr DeviceCaps kTenthMillimetreDevice{10000, 10000, 1000, 1000};
-constexpr int kTenthMillimetreDpi = 254;
-
-// The picture's pixels could not be had: the one failure that names its size.
-struct NoRoomForPicture {};
-
-bool DrawVector(QPaintDevice* device, Size sizePicture, const ChartContent& content)
-{
-    PaintDeviceSurface surface(device, kTenthMillimetreDevice);
-    if (!surface.IsActive())
-        return false;
-    surface.SetMapMode(MM_ISOTROPIC);
-    std::string label;
-    DrawChart(surface, sizePicture, content, label);
-    surface.End();
-    return true;
-}
-
-// The whole file in memory: nothing reaches the disk until it is complete.
-bool DrawFile(QBuffer& file, ChartFormat format, int width, int height, int dpi, const ChartContent& content)
-{
-    // The picture the window would hold for a client area of this size; the
-    // vector files need only its size, not its pixels.
-    MemorySurface dcMem;
-    // Vector files have no pixels to sharpen: their millimetres never depend on dpi.
-    const int screenDpi = format == ChartFormat::Png ? dpi : kExportDpi;
-    dcMem.CreateCompatibleDC(ExportScreen(screenDpi));
-    dcMem.SetMapMode(MM_ISOTROPIC);
-    const Size sizePicture = dcMem.DPtoLP({width, height});
-
-    bool drawn = false;
-    switch (format) {
-    case ChartFormat::Png: {
-        Bitmap bmpPicture;
-        if (!bmpPicture.CreateCompatibleBitmap(width, height))
-            throw NoRoomForPicture{};
-        dcMem.SelectObject(&bmpPicture);
-        std::string label;
-        DrawChart(dcMem, sizePicture, content, label);
-        drawn = WritePng(bmpPicture.Image(), file, dpi);
-        // Before the picture goes, or the surface would take up its stock bitmap again.
-        dcMem.DeleteDC();
-        break;
-    }
-    case ChartFormat::Svg: {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        generator.setResolution(kTenthMillimetreDpi);
-        generator.setSize(QSize(sizePicture.cx, sizePicture.cy));
-        generator.setViewBox(QRect(0, 0, sizePicture.cx, sizePicture.cy));
-        generator.setTitle(QStringLiteral("Rezonix"));
-        drawn = DrawVector(&generator, sizePicture, content);
-        break;
-    }
-    case ChartFormat::Pdf: {
-        QPdfWriter writer(&file);
-        writer.setResolution(kTenthMillimetreDpi);
-        writer.setPageSize(QPageSize(QSizeF(sizePicture.cx / 10.0, sizePicture.cy / 10.0), QPageSize::Millimeter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QStringLiteral("Rezonix"));
-        drawn = DrawVector(&writer, sizePicture, content);
-        break;
-    }
-    }
-    return drawn;
-}
-
-}  // namespace
 
 DeviceCaps ExportScreen(int dpi)
 {
@@ -102,25 +16,11 @@ DeviceCaps ExportScreen(int dpi)
 bool ExportChart(const std::string& path, ChartFormat format, int width, int height, int dpi,
                  const ChartContent& content, std::string& error)
 {
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    try {
-        if (!DrawFile(file, format, width, height, dpi, content)) {
-            error = kNoMemoryToDraw;
-            return false;
-        }
-    } catch (const NoRoomForPicture&) {
-        error = NoMemoryMessage(width, height);
-        return false;
-    } catch (const std::bad_alloc&) {
-        error = kNoMemoryToDraw;
-        return false;
-    }
-    const QByteArray& bytes = file.data();
-    if (const WriteFailure failure =
-            WriteFileWhole(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-        error = WriteFailureText(path, failure);
-        return false;
-    }
-    return true;
+    return WritePictureFile(
+        path, format, width, height, dpi,
+        [&content](Surface& dc, Size sizePicture) {
+            std::string label;
+            DrawChart(dc, sizePicture, content, label);
+        },
+        error);
 }

@@ -39,9 +39,8 @@ std::string ProgramFolder(std::string& reason)
     return platform::FolderOf(program);
 }
 
-}  // namespace
-
-ChartModuleEntry LoadChartModule(std::string& error)
+// The module's entry of that name, or null with error set.
+void* LoadModuleEntry(const char* entryName, std::string& error)
 {
     std::string reason;
     const std::string folder = ProgramFolder(reason);
@@ -65,12 +64,24 @@ ChartModuleEntry LoadChartModule(std::string& error)
             reason = dlerror();
             break;
         }
-        if (void* entry = dlsym(module, kChartModuleEntryName))
-            return reinterpret_cast<ChartModuleEntry>(entry);
+        if (void* entry = dlsym(module, entryName))
+            return entry;
         reason = dlerror();
         break;
     }
     error = "cannot load the chart module " + std::string(kChartModuleFileName)
         + (reason.empty() ? std::string(": not found beside ") + folder : ": " + reason);
     return nullptr;
+}
+
+}  // namespace
+
+ChartModuleEntry LoadChartModule(std::string& error)
+{
+    return reinterpret_cast<ChartModuleEntry>(LoadModuleEntry(kChartModuleEntryName, error));
+}
+
+MapModuleEntry LoadMapModule(std::string& error)
+{
+    return reinterpret_cast<MapModuleEntry>(LoadModuleEntry(kMapModuleEntryName, error));
 }

@@ -75,7 +75,7 @@ std::string PlotInputError(const PlotRequest& request, unsigned needs)
 
 PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs)
 {
-    PlotAnswers answers{{}, ScaleOf(request)};
+    PlotAnswers answers{{}, ScaleOf(request), {}, {}};
     for (const PlotCurve& curve : request.curves) {
         CurveAnswers& a = answers.curves.emplace_back();
         if (needs & kNeedsSweeps)
@@ -93,6 +93,10 @@ PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs)
         if (needs & kNeedsPoints)
             a.point = ExactGainAt(*request.atG, curve.k, curve.Q);
     }
+    if (request.range && (needs & (kNeedsRange | kNeedsMap)))
+        answers.range = OperatingRangeOf(request.range->requirements, request.range->tank);
+    if (answers.range && (needs & kNeedsMap))
+        answers.map = OperatingMapOf(*answers.range);
     return answers;
 }
 

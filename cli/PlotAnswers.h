@@ -10,6 +10,8 @@
 #include "model/ExactDesign.h"
 #include "model/ExactGain.h"
 #include "model/ExactNetlist.h"
+#include "model/OperatingMap.h"
+#include "model/OperatingRange.h"
 #include "model/ResponseModel.h"
 
 // The answers of one run, each computed once for every output that shows it.
@@ -20,6 +22,8 @@ enum PlotNeed : unsigned {
     kNeedsExactCurves = 2,  // its exact sweep and the answers on it, when --exact asks for them
     kNeedsDesigns = 4,      // the first-harmonic design answers
     kNeedsPoints = 8,       // the exact answers at --at
+    kNeedsRange = 16,       // the requirements' operating range
+    kNeedsMap = 32,         // and its operating map
 };
 
 struct CurveAnswers {
@@ -32,6 +36,8 @@ struct CurveAnswers {
 struct PlotAnswers {
     std::vector<CurveAnswers> curves;  // one for each of the request's
     std::optional<CircuitScale> scale;  // with --vin
+    std::optional<OperatingRange> range;
+    std::optional<OperatingMap> map;
 };
 
 // Why the request's inputs have no answers for what needs them, as one line, or empty.

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/PlotOptions.h"
 
@@ -20,6 +21,8 @@ enum class OptionValue {
     Size,       // WxH in pixels
     Dpi,        // a whole number of dots per inch
     Bridge,     // half or full
+    Amount,     // 0 or a positive number with an optional SI prefix
+    Voltages,   // V, or MIN:NOM:MAX, each a positive number with an optional SI prefix
 };
 
 // The outputs: each is asked for by one option, and an option that serves
@@ -33,6 +36,14 @@ enum PlotOutput : unsigned {
     kSummaryOutput = 16,
     kPointOutput = 32,    // --at
     kNetlistOutput = 64,
+    kMapOutput = 128,     // requirements only
+};
+
+// What an option is to a run that answers for requirements (--vin MIN:NOM:MAX --vout --pout).
+enum class RangeRole {
+    Shared,       // it means the same to both kinds of run
+    Requirement,  // giving it makes the run one for requirements
+    CurveOnly,    // it answers for a curve: refused with requirements
 };
 
 // An option's value as read by its kind.
@@ -43,6 +54,7 @@ struct OptionArgument {
     int width = 0;        // Size
     int height = 0;
     Bridge bridge = Bridge::Half;
+    std::vector<double> numbers;  // Voltages: one, or three
 };
 
 struct PlotOptionRow {
@@ -54,6 +66,8 @@ struct PlotOptionRow {
     unsigned output;        // the PlotOutput it asks for, written to its file (or "-"),
                             // or, for a switch, to standard output; 0 for none
     unsigned usedBy;        // the PlotOutputs it serves; 0 when every run uses it
+    RangeRole role;
+    unsigned rangeUsedBy;   // in a run for requirements, the PlotOutputs it serves there; 0: every one
     const char* help;       // --help's text, '\n' between its lines
     void (*store)(PlotOptions& options, const OptionArgument& argument);
     const char* reads = nullptr;  // an option this one's value is read by ("--fr" for --at in hertz):

@@ -19,6 +19,9 @@ constexpr int kMaxPictureSide = 20000;
 constexpr int kMinDpi = 24;
 constexpr int kMaxDpi = 2400;
 
+// --vin MIN:NOM:MAX.
+constexpr std::size_t kRangeVoltages = 3;
+
 // Where --help starts a row's text.
 constexpr std::size_t kHelpColumn = 19;
 
@@ -97,6 +100,29 @@ std::string ReadValue(const PlotOptionRow& row, const std::string& arg, OptionAr
             return {};
         return "bad dpi " + text + " (a whole number from " + std::to_string(kMinDpi) + " to "
             + std::to_string(kMaxDpi) + ")";
+    case OptionValue::Amount:
+        if (const std::optional<double> number = ParseSiAmount(text)) {
+            a.number = *number;
+            return {};
+        }
+        return "bad value " + text + " for " + arg + " (0 or a positive number, optionally with p n u m k M)";
+    case OptionValue::Voltages: {
+        // V, or MIN:NOM:MAX.
+        std::size_t from = 0;
+        for (std::size_t to = 0; to <= text.size(); ++to) {
+            if (to < text.size() && text[to] != ':')
+                continue;
+            const std::optional<double> number = ParseSiValue(text.substr(from, to - from));
+            if (!number)
+                break;
+            a.numbers.push_back(*number);
+            from = to + 1;
+        }
+        if (from == text.size() + 1 && (a.numbers.size() == 1 || a.numbers.size() == kRangeVoltages))
+            return {};
+        return "bad value " + text + " for " + arg
+            + " (V, or MIN:NOM:MAX: positive numbers, optionally with p n u m k M)";
+    }
     case OptionValue::Bridge:
         if (text == "half" || text == "full") {
             a.bridge = text == "full" ? Bridge::Full : Bridge::Half;
@@ -125,19 +151,21 @@ std::string OutputNames(unsigned outputs)
     return text;
 }
 
-// The outputs the given options ask for; the summary when none.
-unsigned AskedOutputs(std::span<const int> given)
+// The outputs the given options ask for; when none, the summary, or for requirements their table.
+unsigned AskedOutputs(std::span<const int> given, bool requirements)
 {
     const std::span<const PlotOptionRow> rows = PlotOptionRows();
     unsigned outputs = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         outputs |= given[i] > 0 ? rows[i].output : 0u;
-    return outputs ? outputs : unsigned{kSummaryOutput};
+    if (outputs)
+        return outputs;
+    return requirements ? unsigned{kDesignOutput} : unsigned{kSummaryOutput};
 }
 
 // Options given for outputs none of which was asked for: harmless, but the
 // user meant something by them.
-std::string UnusedNote(std::span<const int> given, unsigned outputs)
+std::string UnusedNote(std::span<const int> given, unsigned outputs, bool requirements)
 {
     const std::span<const PlotOptionRow> rows = PlotOptionRows();
     const auto readByAnother = [&](const PlotOptionRow& row) {
@@ -149,11 +177,45 @@ std::string UnusedNote(std::span<const int> given, unsigned outputs)
     };
     std::string unused;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (given[i] > 0 && rows[i].usedBy != 0 && (rows[i].usedBy & outputs) == 0 && !readByAnother(rows[i]))
-            unused += (unused.empty() ? "" : ", ") + std::string(rows[i].name) + " (for " + OutputNames(rows[i].usedBy)
-                + ")";
+        const unsigned usedBy = requirements ? rows[i].rangeUsedBy : rows[i].usedBy;
+        if (given[i] > 0 && usedBy != 0 && (usedBy & outputs) == 0 && !readByAnother(rows[i]))
+            unused += (unused.empty() ? "" : ", ") + std::string(rows[i].name) + " (for " + OutputNames(usedBy) + ")";
     }
     return unused.empty() ? unused : "nothing here uses " + unused;
+}
+
+// Whether the options ask for requirements' answers: a requirement, or --vin as a range.
+bool AsksForRequirements(std::span<const int> given, const PlotOptions& o)
+{
+    const std::span<const PlotOptionRow> rows = PlotOptionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (given[i] > 0 && rows[i].role == RangeRole::Requirement)
+            return true;
+    }
+    return o.vinRange.has_value();
+}
+
+// With requirements: each of them there, and nothing that answers for one curve.
+std::string RequirementOptionsError(std::span<const int> given, const PlotOptions& o)
+{
+    const std::span<const PlotOptionRow> rows = PlotOptionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (given[i] > 0 && rows[i].role == RangeRole::CurveOnly)
+            return std::string(rows[i].name) + " is for one curve, not for the requirements"
+                   " (--vin MIN:NOM:MAX --vout --pout): their tank gives the curves and the load";
+    }
+    if (o.vin)
+        return "the requirements take --vin as MIN:NOM:MAX";
+    std::string missing;
+    if (!o.vinRange)
+        missing += " --vin MIN:NOM:MAX";
+    if (!o.vout)
+        missing += " --vout";
+    if (!o.pout)
+        missing += " --pout";
+    if (!missing.empty())
+        return "the requirements need --vin MIN:NOM:MAX, --vout and --pout:" + missing + " missing";
+    return {};
 }
 
 // The operating point's options against each other.
@@ -208,7 +270,10 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
             places.push_back({arg, IsFile(row->value) ? argument.text : "-"});
         row->store(options, argument);
     }
-    if (!options.moreRatios.empty() && !options.moreQualities.empty())
+    options.requirements = AsksForRequirements(given, options);
+    if (options.requirements)
+        result.error = RequirementOptionsError(given, options);
+    else if (!options.moreRatios.empty() && !options.moreQualities.empty())
         result.error = "a family varies one of --ratio and --quality, not both";
     else if ((!options.moreRatios.empty() || !options.moreQualities.empty()) && options.paramsPath)
         result.error = "--params gives one ratio and one quality, not a family";
@@ -217,8 +282,8 @@ PlotOptionsResult ParsePlotOptions(const std::vector<std::string>& args)
     if (!result.error.empty() || options.help || options.version)
         return result;
     result.error = SharedDestinationError(places);
-    result.outputs = AskedOutputs(given);
-    result.note = UnusedNote(given, result.outputs);
+    result.outputs = AskedOutputs(given, options.requirements);
+    result.note = UnusedNote(given, result.outputs, options.requirements);
     return result;
 }
 
@@ -250,13 +315,15 @@ std::string PlotUsage()
              "it starts with counts, whatever follows (\"5x\" is 5, \"x\" is 0).\n"
              "Other numbers are positive: digits with '.' or ',' as the decimal point and\n"
              "an optional exponent (1.2, 1,2, 5e-3), and nothing after them;\n"
-             "FREQ, L, C, R and N may end in one SI prefix p n u m k M (53u, 66n, 85k).\n"
+             "FREQ, L, C, R, N, V, W, T and M may end in one SI prefix p n u m k M\n"
+             "(53u, 66n, 85k); --vf and --margin may be 0.\n"
              "--ratio or --quality may be given up to "
         + std::to_string(kMaxFamilyCurves) + " times (a family), --gain up to " + std::to_string(kMaxGains)
         + " times,\n"
           "any other option that takes a value once. Two outputs may not write one\n"
           "file, nor both write to standard output.\n"
-          "Without --csv, -o, --design, --json or --at, --summary is printed.\n"
+          "Without --csv, -o, --design, --json or --at, --summary is printed;\n"
+          "for the requirements, without --csv, -o, --json or --map, --design.\n"
           "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
     return usage;
 }

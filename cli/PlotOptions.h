@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,19 @@ struct PlotOptions {
     std::optional<double> at;  // one operating point: g, or Hz where the resonant frequency is known
     std::optional<std::string> netlistPath;  // the tank at that point for ngspice
     std::optional<double> vin;  // V, the bridge's supply: answers at the point in amperes and volts
+    std::optional<std::array<double, 3>> vinRange;  // V, MIN:NOM:MAX: a requirement
+    // The other requirements, each as given (none: its default).
+    std::optional<double> vout;  // V
+    std::optional<double> pout;  // W
+    std::optional<double> light;  // a share of pout
+    std::optional<double> fminHz;
+    std::optional<double> fmaxHz;
+    std::optional<double> vf;  // V
+    std::optional<double> margin;
+    std::optional<double> deadTime;  // s
+    std::optional<double> coss;      // F
+    bool requirements = false;  // any requirement given: the run answers for them, not for a curve
+    std::optional<std::string> mapPath;  // the operating map as .png, .svg or .pdf
     Bridge bridge = Bridge::Half;  // the tank sees ±Vin/2 or, on a full bridge, ±Vin
     int chartWidth = 1000;   // the picture in pixels
     int chartHeight = 500;

@@ -1,9 +1,14 @@
 #include "cli/PlotRequest.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "cli/ComponentInputs.h"
 #include "cli/ParameterFileInput.h"
+#include "cli/RangeRequest.h"
+#include "cli/TankFor.h"
+#include "model/Tank.h"
 #include "params/ParameterToNumber.h"
 #include "platform/text/NumberFormat.h"
 
@@ -26,10 +31,65 @@ PlotCircuit CircuitOf(double vin, const ComponentValues& c)
     return {vin, *c.lr, *c.cr, c.n, *c.rload};
 }
 
+// A required gain as the chart labels its line: to the table's digits, not a double's 17.
+double ChartGain(double M)
+{
+    constexpr int kDigits = 6;
+    const double scale = std::pow(10.0, kDigits - 1 - std::floor(std::log10(M)));
+    return std::round(M * scale) / scale;
+}
+
+ChartOutput PictureOf(const PlotOptions& options, const std::string& path)
+{
+    return {path, *ChartFormatFromPath(path), options.chartWidth, options.chartHeight, options.dpi, options.zvs};
+}
+
+// The requirements' run: their tank's two loads as the curves, and the gains they need.
+PlotRequestResult ResolveRange(const PlotOptions& options, unsigned outputs)
+{
+    PlotRequestResult result;
+    PlotRequest& request = result.request;
+    const Requirements requirements = RequirementsOf(options);
+    const TankInputs inputs = TankInputsOf(options);
+    result.error = RequirementsError(requirements, inputs);
+    if (!result.error.empty())
+        return result;
+    const TankChoice choice = TankFor(requirements, inputs);
+    if (!choice.tank) {
+        result.error = choice.error;
+        return result;
+    }
+    const TankComponents& tank = *choice.tank;
+    request.outputs = outputs;
+    request.range = PlotRange{requirements, tank};
+    const double k = tank.lm / tank.lr;
+    const std::pair<const char*, double> loads[] = {{"full load", requirements.pout},
+                                                    {"light load", requirements.light * requirements.pout}};
+    for (const auto& [name, pout] : loads) {
+        const double Q = LoadQuality(requirements, tank, pout);
+        request.curves.push_back({platform::FormatExact(k), platform::FormatExact(Q), k, Q,
+                                  name});
+    }
+    for (const double vin : {requirements.vinMin, requirements.vinNom, requirements.vinMax})
+        request.gains.push_back(ChartGain(RequiredGain(requirements, tank, vin)));
+    request.frHz = ResonantFrequency(tank.lr, tank.cr);
+    request.exact = true;
+    request.bridge = requirements.bridge;
+    if (options.chartPath)
+        request.chart = PictureOf(options, *options.chartPath);
+    if (options.mapPath)
+        request.map = PictureOf(options, *options.mapPath);
+    request.csvPath = options.csvPath;
+    request.jsonPath = options.jsonPath;
+    return result;
+}
+
 }  // namespace
 
 PlotRequestResult ResolvePlotRequest(const PlotOptions& options, unsigned outputs)
 {
+    if (options.requirements)
+        return ResolveRange(options, outputs);
     PlotRequestResult result;
     PlotRequest& request = result.request;
     const ComponentAnswers components = ResolveComponents(
@@ -72,8 +132,7 @@ PlotRequestResult ResolvePlotRequest(const PlotOptions& options, unsigned output
     if (options.vin)
         request.circuit = CircuitOf(*options.vin, options.components);
     if (options.chartPath)
-        request.chart = ChartOutput{*options.chartPath, *ChartFormatFromPath(*options.chartPath), options.chartWidth,
-                                    options.chartHeight, options.dpi, options.zvs};
+        request.chart = PictureOf(options, *options.chartPath);
     request.csvPath = options.csvPath;
     request.jsonPath = options.jsonPath;
     request.netlistPath = options.netlistPath;

@@ -7,6 +7,7 @@
 #include "chart/ChartOverlays.h"
 #include "cli/ChartFormat.h"
 #include "cli/PlotOptions.h"
+#include "model/Requirements.h"
 #include "model/Tank.h"
 
 // What rezonix-plot was asked, resolved once from the options: numbers, never
@@ -40,6 +41,13 @@ struct ChartOutput {
     bool zvs;
 };
 
+// The designer's requirements and the tank answered for them: with these, the curves are the
+// tank's at full and light load, and the gains the M of Vin min, nom and max.
+struct PlotRange {
+    Requirements requirements;
+    TankComponents tank;
+};
+
 struct PlotRequest {
     unsigned outputs = 0;  // the PlotOutputs (PlotOptionTable.h)
     std::vector<PlotCurve> curves;  // one, or a family in the order given
@@ -52,6 +60,8 @@ struct PlotRequest {
     Bridge bridge = Bridge::Half;
     std::optional<PlotCircuit> circuit;
     std::optional<ChartOutput> chart;
+    std::optional<PlotRange> range;
+    std::optional<ChartOutput> map;  // the range's operating map (--map)
     std::optional<std::string> csvPath;
     std::optional<std::string> jsonPath;
     std::optional<std::string> netlistPath;

@@ -23,6 +23,8 @@ constexpr int kHertzDigits = kTableHertzDigits;
 constexpr int kGainDigits = 6;
 constexpr int kFrequencyDigits = 6;
 constexpr int kFigureDigits = 4;
+// The components and times as given, to the digits anyone types.
+constexpr int kComponentDigits = 6;
 // A verdict's figures start this short and grow until the two compared differ.
 constexpr int kVerdictDigits = 3;
 constexpr int kMostDigits = 12;
@@ -197,8 +199,10 @@ std::string RangeTable(const OperatingRange& range)
     const Requirements& r = range.requirements;
     const TankComponents& t = range.tank;
     std::string out = TableRow("resonance Fr", HertzText(range.frHz, kHertzDigits));
-    out += TableRow("tank", "n " + FormatShortest(t.n) + ", Lr " + FormatShortest(t.lr) + " H, Cr " + FormatShortest(t.cr)
-                           + " F, Lm " + FormatShortest(t.lm) + " H");
+    // The components as a designer writes them; the JSON has every digit.
+    out += TableRow("tank", "n " + Significant(t.n, kComponentDigits) + ", Lr " + SiText(t.lr, "H", kComponentDigits)
+                                + ", Cr " + SiText(t.cr, "F", kComponentDigits) + ", Lm "
+                                + SiText(t.lm, "H", kComponentDigits));
     out += TableRow("ratio Lm/Lr", FormatShortest(range.k));
     out += TableRow("impedance Z0", Significant(range.z0, kGainDigits) + " ohm");
     out += TableRow("bridge", r.bridge == Bridge::Full ? "full (the tank sees +-Vin)" : "half (the tank sees +-Vin/2)");
@@ -207,8 +211,9 @@ std::string RangeTable(const OperatingRange& range)
     out += TableRow("light load", FormatShortest(r.light * r.pout) + " W, Q " + Significant(range.qLight, kGainDigits));
     out += TableRow("limits", "fmin " + (r.fminHz ? HertzText(*r.fminHz, kHertzDigits) : std::string("none")) + ", fmax "
                              + HertzText(range.fmaxHz, kHertzDigits));
-    out += TableRow("soft switching", r.deadTime ? "dead time " + FormatShortest(*r.deadTime) + " s, Coss "
-                                                  + FormatShortest(*r.coss) + " F: the charge must cover the swing"
+    out += TableRow("soft switching", r.deadTime ? "dead time " + SiText(*r.deadTime, "s", kComponentDigits) + ", Coss "
+                                                  + SiText(*r.coss, "F", kComponentDigits)
+                                                  + ": the charge must cover the swing"
                                             : std::string("the current lags at switching (no dead time given)"));
     out += "\n" + CornerTable(range.corners) + "\n";
     out += TableRow("headroom", HeadroomText(range));

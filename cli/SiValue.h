@@ -15,3 +15,6 @@ std::optional<double> ParsePositiveNumber(const std::string& text);
 // A component value as engineers write it: the number with at most one SI
 // prefix letter after it, p n u m k M ("53u", "66n", "85k", "1,2M").
 std::optional<double> ParseSiValue(const std::string& text);
+
+// The same, or 0: a rectifier's drop, a margin.
+std::optional<double> ParseSiAmount(const std::string& text);

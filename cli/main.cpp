@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "cli/PlotOptions.h"
 #include "cli/PlotOutputs.h"
 #include "cli/PlotRequest.h"
+#include "cli/RangeJson.h"
+#include "cli/RangeTable.h"
 #include "model/ExactGain.h"
 #include "model/ExactNetlist.h"
 #include "model/ResponseModel.h"
@@ -57,25 +60,49 @@ ChartContent ChartOf(const PlotRun& run)
         content.curves.push_back({curve.k, curve.Q, curve.name, a.sweep,
                                   a.exact ? std::optional(a.exact->curve) : std::nullopt});
     }
+    // The requirements' corners, each on its load's curve: the full load's first, the light load's second.
+    if (const std::optional<OperatingRange>& range = run.answers.range) {
+        for (const RangeCorner& corner : range->corners) {
+            if (const std::optional<ExactPoint>& point = corner.operating.point)
+                content.marks.push_back(
+                    {corner.pout == range->requirements.pout ? 0u : 1u, point->g, point->gain, corner.name});
+        }
+    }
     return content;
+}
+
+// Whether the picture's pixels can be had, before the chart module is loaded for it.
+bool HasRoomForPicture(const ChartOutput& picture, std::string& error)
+{
+    // Only the PNG holds its pixels: 4 bytes each.
+    const std::size_t pixels = picture.format == ChartFormat::Png
+        ? static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4
+        : 0;
+    if (HasRoomForChart(pixels))
+        return true;
+    error = NoRoomForChartMessage(pixels, picture.width, picture.height);
+    return false;
+}
+
+template <typename Request>
+using ModuleEntry = bool (*)(int& argc, char** argv, const Request& request, std::string& error);
+
+// A picture through the chart module: room for its pixels first, then the module's entry for it.
+template <typename Request>
+bool ExportPicture(const PlotRun& run, const ChartOutput& picture, ModuleEntry<Request> (*load)(std::string&),
+                   const Request& request, std::string& error)
+{
+    if (!HasRoomForPicture(picture, error))
+        return false;
+    const auto entry = load(error);
+    return entry && entry(run.argc, run.argv, request, error);
 }
 
 bool WriteChart(const PlotRun& run, std::string& error)
 {
-    const ChartOutput& chart = *run.request.chart;
-    // Only the PNG holds its pixels: 4 bytes each.
-    const std::size_t pixels = chart.format == ChartFormat::Png
-        ? static_cast<std::size_t>(chart.width) * static_cast<std::size_t>(chart.height) * 4
-        : 0;
-    if (!HasRoomForChart(pixels)) {
-        error = NoRoomForChartMessage(pixels, chart.width, chart.height);
-        return false;
-    }
-    const ChartModuleEntry exportChart = LoadChartModule(error);
-    if (!exportChart)
-        return false;
-    const ChartRequest request{chart.path, chart.format, chart.width, chart.height, chart.dpi, ChartOf(run)};
-    return exportChart(run.argc, run.argv, request, error);
+    const ChartOutput& c = *run.request.chart;
+    const ChartRequest request{c.path, c.format, c.width, c.height, c.dpi, ChartOf(run)};
+    return ExportPicture(run, c, LoadChartModule, request, error);
 }
 
 bool WritePoints(const PlotRun& run, std::string& error)
@@ -141,6 +168,23 @@ bool WriteJson(const PlotRun& run, std::string& error)
     return WriteOutput(*run.request.jsonPath, DesignJson(ReportOf(run)), error);
 }
 
+bool WriteMap(const PlotRun& run, std::string& error)
+{
+    const ChartOutput& m = *run.request.map;
+    const MapRequest request{m.path, m.format, m.width, m.height, m.dpi, *run.answers.map};
+    return ExportPicture(run, m, LoadMapModule, request, error);
+}
+
+bool WriteRangeTable(const PlotRun& run, std::string& error)
+{
+    return WriteOutput("-", RangeTable(*run.answers.range), error);
+}
+
+bool WriteRangeJson(const PlotRun& run, std::string& error)
+{
+    return WriteOutput(*run.request.jsonPath, RangeJson(*run.answers.range), error);
+}
+
 // Every output, in the order they are written, with what it needs computed.
 struct OutputStep {
     PlotOutput output;
@@ -158,10 +202,27 @@ constexpr OutputStep kSteps[] = {
     {kJsonOutput, kNeedsSweeps | kNeedsDesigns | kNeedsExactCurves, WriteJson},
 };
 
+// For requirements: their tank's curves, its corners on them, and the range's own outputs.
+// ParsePlotOptions refuses the rest.
+constexpr OutputStep kRangeSteps[] = {
+    {kChartOutput, kNeedsSweeps | kNeedsExactCurves | kNeedsRange, WriteChart},
+    {kMapOutput, kNeedsMap, WriteMap},
+    {kCsvOutput, kNeedsSweeps | kNeedsExactCurves, WriteCsv},
+    {kDesignOutput, kNeedsRange, WriteRangeTable},
+    {kJsonOutput, kNeedsRange, WriteRangeJson},
+};
+
+std::span<const OutputStep> StepsOf(const PlotRequest& request)
+{
+    if (request.range)
+        return kRangeSteps;
+    return kSteps;
+}
+
 unsigned NeedsOf(const PlotRequest& request)
 {
     unsigned needs = 0;
-    for (const OutputStep& step : kSteps)
+    for (const OutputStep& step : StepsOf(request))
         needs |= request.Wants(step.output) ? step.needs : 0u;
     return request.exact ? needs : needs & ~unsigned{kNeedsExactCurves};
 }
@@ -210,7 +271,7 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "rezonix-plot: %s\n", parsed.note.c_str());
 
     const PlotRun run{request, answers, argc, argv};
-    for (const OutputStep& step : kSteps) {
+    for (const OutputStep& step : StepsOf(request)) {
         if (request.Wants(step.output) && !step.write(run, error))
             return Fail(kFileError, error);
     }
