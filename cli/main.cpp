@@ -57,6 +57,7 @@ ChartContent ChartOf(const PlotRun& run)
         content.curves.push_back({curve.k, curve.Q, curve.name, a.sweep,
                                   a.exact ? std::optional(a.exact->curve) : std::nullopt});
     }
+    content.exactZvs = ExactZvsBoundariesOf(content);
     return content;
 }
 
