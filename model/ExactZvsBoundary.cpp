@@ -8,7 +8,6 @@
 
 #include "model/DesignAnswers.h"
 #include "model/OperatingPoints.h"
-#include "model/ResponseModel.h"
 #include "model/Solvers.h"
 
 namespace {
