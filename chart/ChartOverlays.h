@@ -14,7 +14,8 @@
 // What a design chart draws over the one curve: more curves (a family over
 // the quality or over the ratio), the gains a design must reach, the
 // zero-phase boundary with the capacitive side shaded, a frequency axis in
-// hertz, and the exact steady-state curves. Empty, the chart is exactly the window's.
+// hertz, the exact steady-state curves (with the boundary, the exact boundary
+// too) and operating points. Empty, the chart is exactly the window's.
 
 enum class ChartFamily { None, Quality, Ratio };
 

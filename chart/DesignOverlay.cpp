@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numbers>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -308,7 +309,7 @@ void DesignOverlay::DrawExactPeakMarks(Surface& dc, const PenSelector& select, c
 
 void DesignOverlay::DrawRing(Surface& dc, Point centre)
 {
-    constexpr double kTurn = 6.283185307179586;
+    constexpr double kTurn = 2 * std::numbers::pi;
     dc.MoveTo(centre.x + kRingRadius, centre.y);
     for (int i = 1; i <= kRingSides; ++i) {
         const double angle = kTurn * i / kRingSides;
