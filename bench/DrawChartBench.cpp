@@ -1,8 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string>
+
 #include "chart/ChartPicture.h"
 #include "chart/DrawChart.h"
 #include "chart/DrawOperatingMap.h"
+#include "model/ExactZvsBoundary.h"
+#include "model/OperatingPoints.h"
 #include "model/ResponseModel.h"
 #include "platform/gdi/MemorySurface.h"
 
@@ -42,6 +49,73 @@ void BM_DrawDesignChart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawDesignChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The exact curve beside FHA's, without and with the ZVS boundaries: the second adds the exact
+// boundary (a sign change in Q at each of its g) and the curve's own sign change to the first.
+void DrawExactChart(benchmark::State& state, bool zvs)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, 1920, 1000, kScreen);
+    std::string ratio = "5", quality = "0.4", label;
+    ChartOverlays overlays;
+    overlays.exact = true;
+    overlays.zvs = zvs;
+    for (auto _ : state) {
+        DrawChart(dcMem, sizePicture, ratio, quality, label, overlays);
+        benchmark::DoNotOptimize(bmpPicture.Image().constBits());
+    }
+}
+void BM_DrawExactChart(benchmark::State& state)
+{
+    DrawExactChart(state, false);
+}
+BENCHMARK(BM_DrawExactChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_DrawExactZvsChart(benchmark::State& state)
+{
+    DrawExactChart(state, true);
+}
+BENCHMARK(BM_DrawExactZvsChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The exact boundary alone, at a ratio where it costs most among usual ones (k = 1) and at the
+// default one.
+void BM_ExactZvsBoundary(benchmark::State& state)
+{
+    const double k = static_cast<double>(state.range(0)) / 10;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExactZvsBoundaryOf(k).points.size());
+}
+BENCHMARK(BM_ExactZvsBoundary)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A tank's design chart as the requirements draw it, its content made once: full and light load
+// with their exact curves and boundaries, three gains and six corners, each labelled clear of the
+// curves. The drawing alone, each curve's own sign change included.
+void BM_DrawDesignChartWithMarks(benchmark::State& state)
+{
+    MemorySurface dcMem;
+    Bitmap bmpPicture;
+    const Size sizePicture = CreateChartPicture(dcMem, bmpPicture, 1920, 1000, kScreen);
+    constexpr double k = 5;
+    const double loads[] = {0.45, 0.2};
+    const double gains[] = {1.15, 1.04, 0.98};
+    ChartContent content;
+    content.exact = content.zvs = true;
+    content.frHz = 85e3;
+    content.gains.assign(std::begin(gains), std::end(gains));
+    for (const double Q : loads)
+        content.curves.push_back({k, Q, CurveName(ChartFamily::Quality, k, Q), SweepResponse(k, Q), SweepExact(k, Q)});
+    for (std::size_t j = 0; j < std::size(gains); ++j)
+        for (std::size_t i = 0; i < std::size(loads); ++i)
+            if (const std::optional<ExactPoint> p = ScanDown(k, loads[i], {gains[j]}, false).points.front().point)
+                content.marks.push_back({i, p->g, p->gain, "corner " + std::to_string(2 * j + i)});
+    content.exactZvs = ExactZvsBoundariesOf(content);
+    std::string label;
+    for (auto _ : state) {
+        DrawChart(dcMem, sizePicture, content, label);
+        benchmark::DoNotOptimize(bmpPicture.Image().constBits());
+    }
+}
+BENCHMARK(BM_DrawDesignChartWithMarks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The operating map of a 337–400 V range: five loads of 61 points each, FHA
 // beside the exact lines, ZVS lost over part of the light load's, six corners.

@@ -24,5 +24,6 @@ ChartContent ChartContentOf(double k, double Q, const ChartOverlays& overlays)
         content.curves.push_back({ki, Qi, CurveName(overlays.family, ki, Qi), SweepResponse(ki, Qi),
                                   overlays.exact ? std::optional(SweepExact(ki, Qi)) : std::nullopt});
     }
+    content.exactZvs = ExactZvsBoundariesOf(content);
     return content;
 }

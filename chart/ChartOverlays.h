@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "model/DesignAnswers.h"
 #include "model/ExactGain.h"
+#include "model/ExactZvsBoundary.h"
 #include "model/ResponseModel.h"
 #include "platform/text/NumberFormat.h"
 
 // What a design chart draws over the one curve: more curves (a family over
 // the quality or over the ratio), the gains a design must reach, the
 // zero-phase boundary with the capacitive side shaded, a frequency axis in
-// hertz, and the exact steady-state curves. Empty, the chart is exactly the window's.
+// hertz, the exact steady-state curves (with the boundary, the exact boundary
+// too) and operating points. Empty, the chart is exactly the window's.
 
 enum class ChartFamily { None, Quality, Ratio };
 
@@ -55,6 +58,9 @@ struct ChartContent {
     std::optional<double> frHz;
     bool exact = false;
     std::vector<ChartMark> marks;
+    // With the exact curves and the ZVS boundary: the exact boundary too (ExactZvsBoundariesOf).
+    // Initialised here, so that aggregates that leave it out need not name it.
+    std::vector<ExactZvsBoundary> exactZvs = {};
 
     // Anything beyond the window's chart.
     bool Design() const { return curves.size() > 1 || !gains.empty() || zvs || frHz || exact || !marks.empty(); }
@@ -68,4 +74,22 @@ inline std::string CurveName(ChartFamily family, double k, double Q)
     if (family == ChartFamily::Ratio)
         return "Lm/Lr = " + platform::FormatShortest(k);
     return "Lm/Lr = " + platform::FormatShortest(k) + ", Q = " + platform::FormatShortest(Q);
+}
+
+// The exact ZVS boundaries a chart of content's curves shows, with the exact curves and the ZVS
+// boundary only: one for each ratio among them, as the first-harmonic boundary is drawn, so that
+// every curve's own sign change lies on a line drawn. Each costs about what one exact curve does.
+inline std::vector<ExactZvsBoundary> ExactZvsBoundariesOf(const ChartContent& content)
+{
+    std::vector<ExactZvsBoundary> boundaries;
+    if (!content.exact || !content.zvs)
+        return boundaries;
+    for (const ChartCurve& curve : content.curves) {
+        bool skip = !CanBeAnswered(curve.k, curve.Q);
+        for (const ExactZvsBoundary& b : boundaries)
+            skip = skip || b.k == curve.k;
+        if (!skip)
+            boundaries.push_back(ExactZvsBoundaryOf(curve.k));
+    }
+    return boundaries;
 }

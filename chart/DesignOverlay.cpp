@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numbers>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -11,7 +12,9 @@
 
 #include "chart/CurvePalette.h"
 #include "chart/HertzText.h"
+#include "chart/LabelPlacement.h"
 #include "chart/LabelSpread.h"
+#include "chart/PlotPaths.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Utf16Text.h"
 #include "platform/gdi/VectorState.h"
@@ -23,6 +26,7 @@ namespace {
 constexpr COLORREF kShadeColour = RGB(228, 228, 228);
 constexpr COLORREF kBoundaryColour = RGB(0, 0, 0);
 constexpr COLORREF kGainColour = RGB(96, 96, 96);
+constexpr COLORREF kLabelBackground = RGB(255, 255, 255);
 
 constexpr int kCurvePenWidth = 3;
 constexpr int kExactPenWidth = 8;          // thick enough to tell apart in black and white
@@ -45,14 +49,27 @@ constexpr int kHertzDigits = 4;            // on the frequency scale
 constexpr int kTextHertzDigits = 3;        // in the legend
 constexpr int kOffScaleDigits = 3;         // a peak above the scale, which may have hundreds of digits
 
+// The exact ZVS boundary against FHA's thin solid line and grey shade, also in black and white:
+// heavy dashes, with short strokes on the side without ZVS.
+constexpr int kExactBoundaryPenWidth = 6;
+constexpr int kExactDash = 25;
+constexpr int kExactDashGap = 15;
+constexpr int kHatchPenWidth = 2;
+constexpr int kHatchSpacing = 25;
+constexpr int kHatchLength = 18;
+// Where an exact curve enters ZVS: an open ring, unlike the diamonds, crosses and dots.
+constexpr int kRingPenWidth = 4;
+constexpr int kRingRadius = 17;
+constexpr int kRingSides = 16;
+// An operating point: a black dot 1.8 mm across, its label 1 mm off it.
+constexpr int kDotPenWidth = 18;
+// The curves as the marks' labels see them: every few samples are close enough.
+constexpr std::size_t kLineSampleStride = 4;
+constexpr int kMarkGainDigits = 3;
+
 bool OnScale(double g)
 {
     return g >= kSweepStart && g <= kSweepEnd;
-}
-
-void DrawPolyline(Surface& dc, const std::vector<Point>& points)
-{
-    dc.Polyline(points.data(), static_cast<int>(points.size()));
 }
 
 // Neighbouring samples often land on the same logical point; one is enough.
@@ -98,6 +115,10 @@ DesignOverlay::DesignOverlay(const ChartContent& content)
     , m_penBoundary(PS_SOLID, kBoundaryPenWidth, kBoundaryColour)
     , m_penGain(PS_SOLID, kGainPenWidth, kGainColour)
     , m_penLeader(PS_SOLID, kLeaderPenWidth, kGainColour)
+    , m_penExactBoundary(PS_SOLID, kExactBoundaryPenWidth, kBoundaryColour)
+    , m_penHatch(PS_SOLID, kHatchPenWidth, kBoundaryColour)
+    , m_penRing(PS_SOLID, kRingPenWidth, kBoundaryColour)
+    , m_penDot(PS_SOLID, kDotPenWidth, kBoundaryColour)
 {
     // Every sweep has the same grid: its positions are worked out once.
     const ResponseSweep& sweep = content.curves.front().sweep;
@@ -121,6 +142,8 @@ DesignOverlay::DesignOverlay(const ChartContent& content)
         curve.pen.CreatePen(PS_SOLID, kCurvePenWidth, kCurvePalette[i % std::size(kCurvePalette)]);
         if (data.exact)
             curve.exactPen.CreatePen(PS_SOLID, kExactPenWidth, kCurvePalette[i % std::size(kCurvePalette)]);
+        if (data.exact && ExactZvs())
+            curve.zvsEdge = ExactZvsEdgeOf(*data.exact, data.k, data.Q);
         if (answerable && std::find(m_ratios.begin(), m_ratios.end(), data.k) == m_ratios.end())
             m_ratios.push_back(data.k);
     }
@@ -193,6 +216,29 @@ void DesignOverlay::DrawBoundary(Surface& dc, const PenSelector& select, const G
     }
 }
 
+void DesignOverlay::DrawExactBoundary(Surface& dc, const PenSelector& select, const Geometry& at)
+{
+    if (!ExactZvs() || at.step <= 0)
+        return;
+    const Rect plot = Plot(at);
+    for (const ExactZvsBoundary& boundary : m_content.exactZvs) {
+        std::vector<PlotPoint> points;
+        for (const ExactZvsPoint& p : boundary.points)
+            points.push_back({static_cast<double>(FreqToX(p.g)), static_cast<double>(at.Y(p.gain))});
+        // In rising g the line runs down to the right: its right-hand side is the one below, without ZVS.
+        for (const std::vector<Point>& piece : ClipPolyline(points, plot)) {
+            m_exactBoundaryDrawn = true;
+            select(&m_penExactBoundary);
+            DrawDashed(dc, piece, kExactDash, kExactDashGap);
+            select(&m_penHatch);
+            for (const PlotStroke& stroke : StrokesRightOf(piece, kHatchSpacing, kHatchLength, plot)) {
+                dc.MoveTo(stroke.from);
+                dc.LineTo(stroke.to);
+            }
+        }
+    }
+}
+
 void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select, const Geometry& at)
 {
     std::vector<Point> points;
@@ -239,6 +285,7 @@ void DesignOverlay::DrawDiamond(Surface& dc, const PenSelector& select, const Ge
     select(&curve.pen);
     const int x = FreqToX(peak->g);
     const int y = at.Y(peak->gain);
+    m_symbols.push_back({x - kMarkSize, y + kMarkSize, x + kMarkSize, y - kMarkSize});
     dc.MoveTo(x, y + kMarkSize);
     dc.LineTo(x + kMarkSize, y);
     dc.LineTo(x, y - kMarkSize);
@@ -257,6 +304,55 @@ void DesignOverlay::DrawExactPeakMarks(Surface& dc, const PenSelector& select, c
     for (Curve& curve : m_curves) {
         if (curve.data.exact)
             DrawDiamond(dc, select, at, curve, curve.data.exact->peak);
+    }
+}
+
+void DesignOverlay::DrawRing(Surface& dc, Point centre)
+{
+    constexpr double kTurn = 2 * std::numbers::pi;
+    dc.MoveTo(centre.x + kRingRadius, centre.y);
+    for (int i = 1; i <= kRingSides; ++i) {
+        const double angle = kTurn * i / kRingSides;
+        dc.LineTo(centre.x + static_cast<int>(std::lround(kRingRadius * std::cos(angle))),
+                  centre.y + static_cast<int>(std::lround(kRingRadius * std::sin(angle))));
+    }
+}
+
+void DesignOverlay::DrawZvsEdges(Surface& dc, const PenSelector& select, const Geometry& at)
+{
+    for (const Curve& curve : m_curves) {
+        const std::optional<ExactPoint>& edge = curve.zvsEdge;
+        if (!edge || !OnScale(edge->g) || at.Y(edge->gain) > at.H)
+            continue;
+        select(&m_penRing);
+        const Point centre{FreqToX(edge->g), at.Y(edge->gain)};
+        DrawRing(dc, centre);
+        m_symbols.push_back({centre.x - kRingRadius, centre.y + kRingRadius, centre.x + kRingRadius,
+                             centre.y - kRingRadius});
+        m_ringsDrawn = true;
+    }
+}
+
+void DesignOverlay::DrawMarks(Surface& dc, const PenSelector& select, const Geometry& at)
+{
+    m_drawnMarks.clear();
+    m_legendMarks.clear();
+    const Rect plot = Plot(at);
+    for (const ChartMark& mark : m_content.marks) {
+        const bool inside = OnScale(mark.g) && std::isfinite(mark.gain) && mark.gain >= 0 && at.Y(mark.gain) <= at.H;
+        if (!inside) {
+            m_legendMarks.push_back(MarkText(mark, true));
+            continue;
+        }
+        m_drawnMarks.push_back({{FreqToX(mark.g), at.Y(mark.gain)}, &mark});
+    }
+    if (m_drawnMarks.empty())
+        return;
+    select(&m_penDot);
+    const int radius = kDotPenWidth / 2;
+    for (const DrawnMark& drawn : m_drawnMarks) {
+        DrawDot(dc, drawn.at, plot);
+        m_symbols.push_back({drawn.at.x - radius, drawn.at.y + radius, drawn.at.x + radius, drawn.at.y - radius});
     }
 }
 
@@ -281,6 +377,7 @@ void DesignOverlay::DrawGainLines(Surface& dc, const PenSelector& select, const 
             select(&curve.pen);
             const int x = FreqToX(*g);
             const int y = at.Y(m_content.gains[j]);
+            m_symbols.push_back({x - kCrossSize, y + kCrossSize, x + kCrossSize, y - kCrossSize});
             dc.MoveTo(x - kCrossSize, y - kCrossSize);
             dc.LineTo(x + kCrossSize, y + kCrossSize);
             dc.MoveTo(x - kCrossSize, y + kCrossSize);
@@ -328,6 +425,92 @@ void DesignOverlay::DrawGainLabels(Surface& dc, const PenSelector& select, const
         right = std::max(right, left + DrawTextAt(dc, strLabel, text, left, bottoms[i] + h));
     }
     m_gainLabelsRight = right;
+}
+
+std::string DesignOverlay::MarkText(const ChartMark& mark, bool offScale) const
+{
+    const std::string where = mark.label + ": " + FrequencyText(mark.g) + ", gain "
+        + Significant(mark.gain, kMarkGainDigits);
+    return offScale ? where + ", off the scale" : where;
+}
+
+std::vector<PlotStroke> DesignOverlay::DrawnLines(const Geometry& at) const
+{
+    std::vector<PlotStroke> lines;
+    const auto along = [&](const std::vector<Point>& points) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            lines.push_back({points[i - 1], points[i]});
+    };
+    std::vector<Point> points;
+    for (const Curve& curve : m_curves) {
+        const std::vector<ResponseSample>& samples = curve.data.sweep.samples;
+        points.clear();
+        for (std::size_t j = 0; j < samples.size(); j += kLineSampleStride)
+            points.push_back({m_gridX[j], at.Y(samples[j].h)});
+        along(points);
+        if (!curve.data.exact)
+            continue;
+        // Each run of orbits found on its own, as the curve is drawn.
+        const std::vector<ExactSample>& exact = curve.data.exact->samples;
+        points.clear();
+        for (std::size_t j = 0; j < exact.size(); j += kLineSampleStride) {
+            if (exact[j].point) {
+                points.push_back({m_gridX[j], at.Y(exact[j].point->gain)});
+                continue;
+            }
+            along(points);
+            points.clear();
+        }
+        along(points);
+    }
+    for (const double G : m_content.gains)
+        lines.push_back({{at.X01, at.Y(G)}, {at.X3, at.Y(G)}});
+    if (m_content.zvs) {
+        for (const double k : m_ratios) {
+            points.clear();
+            for (std::size_t j = 0; j < m_grid.size() && m_grid[j] < 1; j += kLineSampleStride)
+                points.push_back({m_gridX[j], at.Y(BoundaryGainAt(m_grid[j], k))});
+            along(points);
+        }
+    }
+    if (ExactZvs()) {
+        for (const ExactZvsBoundary& boundary : m_content.exactZvs) {
+            points.clear();
+            for (const ExactZvsPoint& p : boundary.points)
+                points.push_back({FreqToX(p.g), at.Y(p.gain)});
+            along(points);
+        }
+    }
+    return lines;
+}
+
+void DesignOverlay::DrawMarkLabels(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
+{
+    if (m_drawnMarks.empty())
+        return;
+    const Rect plot = Plot(at);
+    const std::vector<PlotStroke> lines = DrawnLines(at);
+    std::vector<Rect> taken = m_symbols;
+    const int clearance = kDotPenWidth / 2 + kLabelGap;
+    for (const DrawnMark& drawn : m_drawnMarks) {
+        strLabel = drawn.mark->label;
+        const Size extent = dc.GetTextExtent(strLabel);
+        const std::optional<PlacedLabel> placed = PlaceLabel(drawn.at, extent, clearance, plot, taken, lines);
+        if (!placed) {
+            m_legendMarks.push_back(MarkText(*drawn.mark, false));
+            continue;
+        }
+        const Rect& r = placed->rect;
+        taken.push_back(r);
+        if (placed->leader) {
+            select(&m_penLeader);
+            dc.MoveTo(drawn.at);
+            dc.LineTo(std::clamp(drawn.at.x, r.left, r.right), drawn.at.y < r.bottom ? r.bottom : r.top);
+        }
+        // On white: the grid's black lines would run through the letters.
+        dc.FillSolidRect(r.left, r.bottom, r.right - r.left, r.top - r.bottom, kLabelBackground);
+        DrawTextAt(dc, strLabel, drawn.mark->label, r.left, r.top);
+    }
 }
 
 std::string DesignOverlay::LegendText(const Curve& curve, const Geometry& at) const
@@ -391,9 +574,72 @@ std::vector<std::string> DesignOverlay::LegendLines(Surface& dc, std::string& st
     return lines;
 }
 
+std::vector<DesignOverlay::LegendEntry> DesignOverlay::KeyEntries(Surface& dc, std::string& strLabel, int width)
+{
+    std::vector<LegendEntry> entries;
+    const auto add = [&](Swatch swatch, Pen* pen, const std::string& text) {
+        entries.push_back({swatch, pen, LegendLines(dc, strLabel, text, width)});
+    };
+    if (m_content.zvs && !m_ratios.empty()) {
+        // Short, and in letters the rest of the legend mostly has: each new letter is a glyph to
+        // render. Beside the exact curves, FHA's is named.
+        const bool exact = ExactZvs();
+        add(Swatch::Line, &m_penBoundary, exact ? "ZVS boundary, FHA" : "ZVS boundary");
+        add(Swatch::Shade, nullptr, exact ? "no ZVS, FHA" : "no ZVS");
+        if (m_exactBoundaryDrawn)
+            add(Swatch::Hatched, &m_penExactBoundary, "ZVS boundary, exact: no ZVS on the hatched side");
+        if (m_ringsDrawn)
+            add(Swatch::Ring, &m_penRing, "exact curve enters ZVS");
+    }
+    if (!m_drawnMarks.empty())
+        add(Swatch::Dot, &m_penDot, "operating point");
+    for (const std::string& text : m_legendMarks)
+        add(Swatch::None, nullptr, text);
+    return entries;
+}
+
+void DesignOverlay::DrawSwatch(Surface& dc, const PenSelector& select, const LegendEntry& entry, int left, int top,
+                               int h)
+{
+    const int y = top - h / 2;
+    const std::vector<Point> sample{{left, y}, {left + kSwatch, y}};
+    switch (entry.swatch) {
+    case Swatch::None:
+        break;
+    case Swatch::Line:
+        select(entry.pen);
+        dc.MoveTo(left, y);
+        dc.LineTo(left + kSwatch, y);
+        break;
+    case Swatch::Shade:
+        // As long as the other samples.
+        dc.FillSolidRect(left, y - kShadeSample / 2, kSwatch, kShadeSample, kShadeColour);
+        break;
+    case Swatch::Hatched: {
+        select(entry.pen);
+        DrawDashed(dc, sample, kExactDash, kExactDashGap);
+        select(&m_penHatch);
+        const Rect around{left, top, left + kSwatch, top - h};
+        for (const PlotStroke& stroke : StrokesRightOf(sample, kHatchSpacing, kHatchLength, around)) {
+            dc.MoveTo(stroke.from);
+            dc.LineTo(stroke.to);
+        }
+        break;
+    }
+    case Swatch::Ring:
+        select(entry.pen);
+        DrawRing(dc, {left + kSwatch / 2, y});
+        break;
+    case Swatch::Dot:
+        select(entry.pen);
+        DrawDot(dc, {left + kSwatch / 2, y}, Rect{left, top, left + kSwatch, top - h});
+        break;
+    }
+}
+
 void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geometry& at, std::string& strLabel)
 {
-    if (!HasFamily() && m_content.gains.empty() && !m_content.zvs && !m_content.exact)
+    if (!HasFamily() && m_content.gains.empty() && !m_content.zvs && !m_content.exact && m_content.marks.empty())
         return;
     // Right of the gain lines' labels, from the top of the scale down to its
     // base line, below which the frequency labels are.
@@ -401,35 +647,34 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     const int textLeft = left + kSwatch + kLabelGap;
     const int h = LineHeight(dc, strLabel);
     const int fit = at.H < h ? 0 : (at.H - h) / (h + kRowGap) + 1;
-    const bool zvs = m_content.zvs && !m_ratios.empty();
-    const std::size_t zvsRows = zvs ? 2 : 0;
     // Each curve's rows, FHA's and with the exact curves the exact one's, in
     // as many lines as keep them inside the picture.
-    struct Entry {
-        Pen* swatch;
-        std::vector<std::string> lines;
-    };
-    std::vector<std::vector<Entry>> curveEntries;
+    std::vector<std::vector<LegendEntry>> curveEntries;
     std::vector<std::size_t> curveLines;
     for (Curve& curve : m_curves) {
-        std::vector<Entry>& entries = curveEntries.emplace_back();
-        entries.push_back({&curve.pen, LegendLines(dc, strLabel, LegendText(curve, at), at.right - textLeft)});
+        std::vector<LegendEntry>& entries = curveEntries.emplace_back();
+        entries.push_back(
+            {Swatch::Line, &curve.pen, LegendLines(dc, strLabel, LegendText(curve, at), at.right - textLeft)});
         if (curve.data.exact)
-            entries.push_back(
-                {&curve.exactPen, LegendLines(dc, strLabel, ExactLegendText(curve, at), at.right - textLeft)});
+            entries.push_back({Swatch::Line, &curve.exactPen,
+                               LegendLines(dc, strLabel, ExactLegendText(curve, at), at.right - textLeft)});
         std::size_t lines = 0;
-        for (const Entry& entry : entries)
+        for (const LegendEntry& entry : entries)
             lines += entry.lines.size();
         curveLines.push_back(lines);
     }
-    // What is left off is the family's tail, not the key to the shade.
+    const std::vector<LegendEntry> key = KeyEntries(dc, strLabel, at.right - textLeft);
+    std::size_t keyLines = 0;
+    for (const LegendEntry& entry : key)
+        keyLines += entry.lines.size();
+    // What is left off is the family's tail, not the key to the lines and marks.
     std::size_t curveRows = m_curves.size();
     std::size_t omitted = 0;
     std::size_t allLines = 0;
     for (const std::size_t lines : curveLines)
         allLines += lines;
-    if (allLines + zvsRows > static_cast<std::size_t>(fit)) {
-        const auto room = static_cast<std::size_t>(std::max(fit - static_cast<int>(zvsRows) - 1, 0));
+    if (allLines + keyLines > static_cast<std::size_t>(fit)) {
+        const auto room = static_cast<std::size_t>(std::max(fit - static_cast<int>(keyLines) - 1, 0));
         std::size_t used = 0;
         curveRows = 0;
         while (curveRows < m_curves.size() && used + curveLines[curveRows] <= room)
@@ -438,33 +683,25 @@ void DesignOverlay::DrawLegend(Surface& dc, const PenSelector& select, const Geo
     }
     int top = at.H;
     int rows = 0;
-    const auto row = [&](Pen* swatch, const std::string& text) {
+    const auto row = [&](const LegendEntry* swatch, const std::string& text) {
         if (rows++ >= fit)
             return;
-        if (swatch) {
-            select(swatch);
-            dc.MoveTo(left, top - h / 2);
-            dc.LineTo(left + kSwatch, top - h / 2);
-        }
+        if (swatch)
+            DrawSwatch(dc, select, *swatch, left, top, h);
         DrawTextAt(dc, strLabel, text, textLeft, top);
         top -= h + kRowGap;
     };
+    // The sample beside an entry's first line only.
+    const auto entryRows = [&](const LegendEntry& entry) {
+        for (std::size_t j = 0; j < entry.lines.size(); ++j)
+            row(j == 0 ? &entry : nullptr, entry.lines[j]);
+    };
     for (std::size_t i = 0; i < curveRows; ++i) {
-        for (const Entry& entry : curveEntries[i]) {
-            // The sample beside the first line only.
-            for (std::size_t j = 0; j < entry.lines.size(); ++j)
-                row(j == 0 ? entry.swatch : nullptr, entry.lines[j]);
-        }
+        for (const LegendEntry& entry : curveEntries[i])
+            entryRows(entry);
     }
     if (omitted > 0)
         row(nullptr, Ellipsis() + " and " + std::to_string(omitted) + " more");
-    if (zvs) {
-        // Short, and in letters the rest of the legend mostly has: each new
-        // letter is a glyph to render.
-        row(&m_penBoundary, "ZVS boundary");
-        // The shade's sample, as long as the other samples.
-        if (rows < fit)
-            dc.FillSolidRect(left, top - h / 2 - kShadeSample / 2, kSwatch, kShadeSample, kShadeColour);
-        row(nullptr, "no ZVS");
-    }
+    for (const LegendEntry& entry : key)
+        entryRows(entry);
 }

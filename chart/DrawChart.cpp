@@ -245,25 +245,30 @@ void DrawChart(Surface& dc, Size sizePicture, const ChartContent& content, std::
         drawResonanceLine();
         drawAmplitudeScale(true, false);
         drawGrid();
-        // The zero-phase boundary over the grid, under the curves.
+        // The zero-phase boundaries over the grid, under the curves.
         design->DrawBoundary(dc, selectPen, at);
+        design->DrawExactBoundary(dc, selectPen, at);
         // The exact curves under the first-harmonic ones, which stay visible where both agree.
         design->DrawExactCurves(dc, selectPen, at);
         drawCurve();
         design->DrawMoreCurves(dc, selectPen, at);
-        // A family, or a curve beside its exact one, marks each peak and names them in the legend instead.
-        const bool peakMarks = design->HasFamily() || content.exact;
+        // A family, a curve beside its exact one, or operating points with their labels mark each
+        // peak and name them in the legend instead.
+        const bool peakMarks = design->HasFamily() || content.exact || !content.marks.empty();
         if (peakMarks) {
             design->DrawPeakMarks(dc, selectPen, at);
             design->DrawExactPeakMarks(dc, selectPen, at);
         }
+        design->DrawZvsEdges(dc, selectPen, at);
         design->DrawGainLines(dc, selectPen, at);
+        design->DrawMarks(dc, selectPen, at);
 
         drawFrequencyLabels();
         drawAmplitudeScale(false, true);
         if (!peakMarks)
             drawPeakLabel();
         design->DrawGainLabels(dc, selectPen, at, strLabel);
+        design->DrawMarkLabels(dc, selectPen, at, strLabel);
         design->DrawLegend(dc, selectPen, at, strLabel);
     }
 

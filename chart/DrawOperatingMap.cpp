@@ -79,16 +79,6 @@ double Bounded(double v, double lo, double hi)
     return v < hi ? v : hi;
 }
 
-// A dot of the current pen's width: a line one device pixel long with its
-// round ends, since a line of no length is not drawn. It stays inside box.
-void DrawDot(Surface& dc, Point at, const Rect& box)
-{
-    const int pixel = std::max(1, dc.DPtoLP(Size{1, 1}).cx);
-    const int x = at.x + pixel <= box.right ? at.x + pixel : at.x - pixel;
-    dc.MoveTo(at);
-    dc.LineTo(x, at.y);
-}
-
 bool IsDot(const std::vector<Point>& piece)
 {
     return piece.size() == 2 && piece[0] == piece[1];

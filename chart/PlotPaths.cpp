@@ -133,15 +133,19 @@ void DrawDashed(Surface& dc, const std::vector<Point>& points, int dash, int gap
     }
 }
 
-std::vector<PlotStroke> StrokesAcross(const std::vector<Point>& points, int spacing, int half, const Rect& box)
+namespace {
+
+// Strokes spaced evenly along a polyline, centred on its length, each from `near` to `far` along
+// the normal to the polyline's left.
+std::vector<PlotStroke> Strokes(const std::vector<Point>& points, int spacing, int near, int far, const Rect& box)
 {
     double total = 0;
     for (std::size_t i = 1; i < points.size(); ++i)
         total += Length(points[i - 1], points[i]);
     std::vector<PlotStroke> strokes;
     const auto add = [&](PlotPoint centre, double nx, double ny) {
-        PlotPoint from{centre.x - half * nx, centre.y - half * ny};
-        PlotPoint to{centre.x + half * nx, centre.y + half * ny};
+        PlotPoint from{centre.x + near * nx, centre.y + near * ny};
+        PlotPoint to{centre.x + far * nx, centre.y + far * ny};
         if (ClipToBox(from, to, box))
             strokes.push_back({Rounded(from), Rounded(to)});
     };
@@ -151,7 +155,6 @@ std::vector<PlotStroke> StrokesAcross(const std::vector<Point>& points, int spac
         add({static_cast<double>(points.front().x), static_cast<double>(points.front().y)}, 0, 1);
         return strokes;
     }
-    // Evenly along the whole length, centred on it.
     const int count = std::max(1, static_cast<int>(total / spacing));
     const double first = (total - (count - 1) * static_cast<double>(spacing)) / 2;
     double start = 0;  // of segment i along the polyline
@@ -170,6 +173,26 @@ std::vector<PlotStroke> StrokesAcross(const std::vector<Point>& points, int spac
         add(Along(a, b, std::clamp((at - start) / length, 0.0, 1.0)), -(b.y - a.y) / length, (b.x - a.x) / length);
     }
     return strokes;
+}
+
+}  // namespace
+
+std::vector<PlotStroke> StrokesAcross(const std::vector<Point>& points, int spacing, int half, const Rect& box)
+{
+    return Strokes(points, spacing, -half, half, box);
+}
+
+std::vector<PlotStroke> StrokesRightOf(const std::vector<Point>& points, int spacing, int length, const Rect& box)
+{
+    return Strokes(points, spacing, 0, -length, box);
+}
+
+void DrawDot(Surface& dc, Point at, const Rect& box)
+{
+    const int pixel = std::max(1, dc.DPtoLP(Size{1, 1}).cx);
+    const int x = at.x + pixel <= box.right ? at.x + pixel : at.x - pixel;
+    dc.MoveTo(at);
+    dc.LineTo(x, at.y);
 }
 
 bool SegmentMeetsRect(Point a, Point b, const Rect& rect)

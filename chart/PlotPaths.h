@@ -34,6 +34,14 @@ struct PlotStroke {
 // than the spacing, and an upright one through a single point.
 std::vector<PlotStroke> StrokesAcross(const std::vector<platform::Point>& points, int spacing, int half,
                                       const platform::Rect& box);
+// The same on one side only: from the polyline `length` out to its right, seen along it (a
+// hatched edge).
+std::vector<PlotStroke> StrokesRightOf(const std::vector<platform::Point>& points, int spacing, int length,
+                                       const platform::Rect& box);
+
+// A dot of the current pen's width: a line one device pixel long with its round ends, since a
+// line of no length is not drawn. It stays inside box.
+void DrawDot(platform::Surface& dc, platform::Point at, const platform::Rect& box);
 
 // Whether a line from a to b passes through rect.
 bool SegmentMeetsRect(platform::Point a, platform::Point b, const platform::Rect& rect);

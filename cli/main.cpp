@@ -68,6 +68,7 @@ ChartContent ChartOf(const PlotRun& run)
                     {corner.pout == range->requirements.pout ? 0u : 1u, point->g, point->gain, corner.name});
         }
     }
+    content.exactZvs = ExactZvsBoundariesOf(content);
     return content;
 }
 
