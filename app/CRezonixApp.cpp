@@ -191,6 +191,11 @@ void CRezonixApp::ShowMainWindow()
                                    << " ratio " << ratio;
     });
     start->Show();
+    // While the window manager places the window, unless that is already done.
+    QTimer::singleShot(0, m_pView.data(), [view = m_pView] {
+        if (!view->HasPicture())
+            view->PrepareChart();
+    });
 }
 
 // "p" and "pt": the hidden frame takes the size it would have maximised, so
