@@ -173,10 +173,13 @@ void CRezonixApp::ShowMainWindow()
     auto* start = new MaximisedStart(m_pMainWnd, [frame = m_pMainWnd, view = m_pView](MaximisedStart::How how) {
         if (!view)
             return;
-        // The window's first paint follows: its buffer is made whole now.
-        PrefaultWindowBuffer(frame);
-        // A preview opened before the picture shows it now.
-        InitialUpdate(view);
+        // The window's first paint follows: its buffer is made whole while the
+        // picture is drawn.
+        {
+            const WindowBufferPrefault buffer(frame);
+            // A preview opened before the picture shows it now.
+            InitialUpdate(view);
+        }
         // After the picture's paint, which is already queued.
         QTimer::singleShot(0, frame.data(), &CMainFrame::SetApplicationIcon);
         const qreal ratio = view->devicePixelRatioF();
@@ -188,6 +191,11 @@ void CRezonixApp::ShowMainWindow()
                                    << " ratio " << ratio;
     });
     start->Show();
+    // While the window manager places the window, unless that is already done.
+    QTimer::singleShot(0, m_pView.data(), [view = m_pView] {
+        if (!view->HasPicture())
+            view->PrepareChart();
+    });
 }
 
 // "p" and "pt": the hidden frame takes the size it would have maximised, so

@@ -1,5 +1,7 @@
 #include "app/WindowBuffer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include <sys/mman.h>
@@ -11,7 +13,14 @@
 #include <QRegion>
 #include <QWidget>
 
-void PrefaultWindowBuffer(QWidget* window)
+namespace {
+
+// Small enough for the drawing thread's allocations to wait little.
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+}  // namespace
+
+WindowBufferPrefault::WindowBufferPrefault(QWidget* window)
 {
 #ifdef MADV_POPULATE_WRITE
     QBackingStore* store = window ? window->backingStore() : nullptr;
@@ -29,13 +38,28 @@ void PrefaultWindowBuffer(QWidget* window)
         const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
         const auto start = first & ~(page - 1);
-        const auto end = first + static_cast<std::uintptr_t>(image->sizeInBytes());
+        const auto length = static_cast<std::size_t>(first + static_cast<std::uintptr_t>(image->sizeInBytes()) - start);
         // A hint: where the kernel does not take it, the first writes fault
-        // the pages in as before.
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+        // the pages in as before. It writes nothing, so the paint may run
+        // beside it; the buffer stays mapped until the paint. A piece at a
+        // time, since each call holds the memory map against the other
+        // thread's allocations.
+        m_pages = std::thread([start, length] {
+            for (std::size_t done = 0; done < length; done += kPiece) {
+                const std::size_t piece = std::min(kPiece, length - done);
+                if (::madvise(reinterpret_cast<void*>(start + done), piece, MADV_POPULATE_WRITE) != 0)
+                    return;
+            }
+        });
     }
     store->endPaint();
 #else
     (void)window;
 #endif
+}
+
+WindowBufferPrefault::~WindowBufferPrefault()
+{
+    if (m_pages.joinable())
+        m_pages.join();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -35,6 +36,13 @@ int main(int argc, char** argv)
     // A file size limit makes a write fail with EFBIG, which is reported; the
     // signal would end the run without saving anything.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef PR_SET_THP_DISABLE
+    // The window's picture on ordinary pages: a huge page is nearly always
+    // memory the system has never used, which a virtual machine's host backs
+    // only at its first write, 512 pages at once (8 to 17 ms for a maximised
+    // picture against 2 ms for pages used before).
+    ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+#endif
     // The command line is ours alone: Qt would take "-style", "-reverse" and
     // the like out of it, and with them a file name. It sees the program's name.
     char programName[] = "rezonix";

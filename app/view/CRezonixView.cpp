@@ -25,6 +25,10 @@ namespace {
 // The scroll range the view asks for: scroll bars only below 100 x 100 pixels.
 constexpr QSize kScrollTotal(100, 100);
 
+// The picture PrepareChart draws on: small enough to cost little.
+constexpr int kPreparedWidth = 480;
+constexpr int kPreparedHeight = 255;
+
 int DevicePixels(int logicalPixels, qreal ratio)
 {
     return static_cast<int>(std::lround(logicalPixels * ratio));
@@ -104,6 +108,17 @@ void CRezonixView::OnInitialUpdate()
 void CRezonixView::DrawChart()
 {
     ::DrawChart(m_dcMem, m_sizePicture, m_strRatio, m_strQuality, m_strLabel);
+}
+
+void CRezonixView::PrepareChart() const
+{
+    platform::MemorySurface dc;
+    platform::Bitmap bitmap;
+    const platform::Size size = CreateChartPicture(dc, bitmap, kPreparedWidth, kPreparedHeight, ScreenCaps());
+    // The view's own texts stay as they are.
+    std::string ratio = m_strRatio, quality = m_strQuality, label;
+    ::DrawChart(dc, size, ratio, quality, label);
+    ReleaseChartPicture(dc, bitmap);
 }
 
 void CRezonixView::OnDraw(platform::Surface& dc)

@@ -38,6 +38,9 @@ public:
     void OnInitialUpdate();
     // Redraws the existing picture from the current texts, at its size.
     void DrawChart();
+    // Draws the chart once on a small picture of its own and drops it, so
+    // that its fonts and code are loaded before the first picture is made.
+    void PrepareChart() const;
     // Copies the whole picture onto dc, its top-left corner on dc's origin.
     void OnDraw(platform::Surface& dc);
 

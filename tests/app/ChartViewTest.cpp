@@ -70,6 +70,30 @@ TEST_F(ChartViewTest, ResizingNeverRedrawsThePicture)
     EXPECT_FALSE(IsMarked(*view)) << "the check above could not see a redraw";
 }
 
+// The chart drawn ahead of the first picture touches neither the picture nor
+// the texts (which drawing normalises).
+TEST_F(ChartViewTest, PreparingTheChartChangesNothingOfTheView)
+{
+    ASSERT_TRUE(Start());
+    CRezonixView* view = m_app.View();
+    const platform::Size size = view->m_sizePicture;
+    MarkPicture(*view);
+    view->m_strRatio = "7.50";
+    view->m_strQuality = "0.40";
+    view->m_strLabel = "before";
+
+    view->PrepareChart();
+    EXPECT_TRUE(IsMarked(*view));
+    EXPECT_EQ(view->m_sizePicture, size);
+    EXPECT_EQ(view->m_strRatio, "7.50");
+    EXPECT_EQ(view->m_strQuality, "0.40");
+    EXPECT_EQ(view->m_strLabel, "before");
+
+    view->DrawChart();
+    EXPECT_NE(view->m_strRatio + view->m_strQuality + view->m_strLabel, "7.500.40before")
+        << "the check above could not see the texts change";
+}
+
 // Scroll bars only while the client area is under 100 x 100 pixels.
 TEST_F(ChartViewTest, ScrollSizeIsOneHundredPixels)
 {
