@@ -26,7 +26,7 @@ Json PointJson(const GainPoint& point, const std::optional<double>& frHz)
     return object;
 }
 
-Json SweepJson(const ResponseSweep& sweep)
+Json SweepJson(const SampledPeak& sweep)
 {
     Json object;
     object["peak_found"] = sweep.bPeakFound;

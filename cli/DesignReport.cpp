@@ -54,8 +54,9 @@ std::string AnswerBeyondRange(const CurveDesign& curve, const std::optional<doub
 CurveDesign DesignCurve(const std::string& ratioText, const std::string& qualityText, double k, double Q,
                         const ResponseSweep& sweep, const std::vector<double>& gains)
 {
-    CurveDesign curve{ratioText, qualityText, k, std::fabs(Q), sweep, ExactPeak(k, Q),
-                      LowerResonanceG(k), NoLoadGain(k), ZeroPhase(k, Q), {}, {}, {}};
+    const SampledPeak sampled{sweep.bPeakFound, sweep.dPeakFreq, sweep.dPeakResponse, sweep.nUnits};
+    CurveDesign curve{ratioText, qualityText, k, std::fabs(Q), sampled, ExactPeak(k, Q),
+                      LowerResonanceG(k), NoLoadGain(k), ZeroPhase(k, Q), {}, {}, nullptr};
     for (const double G : gains) {
         GainAnswer answer{G, CrossingsOf(k, Q, G), std::nullopt, G < curve.noLoadGain};
         if (answer.crossings.abovePeakG)

@@ -23,19 +23,27 @@ struct LargestQ {
     double byZeroPhase;
 };
 
+// The chart's own peak sample and units, without the samples themselves.
+struct SampledPeak {
+    bool bPeakFound;
+    double dPeakFreq;
+    double dPeakResponse;
+    int nUnits;
+};
+
 struct CurveDesign {
     std::string ratioText;  // as given, before normalisation
     std::string qualityText;
     double ratio;
     double quality;  // its absolute value: the sign changes nothing
-    ResponseSweep sweep;  // the chart's own, peak sample and units
+    SampledPeak sweep;  // the chart's own
     std::optional<GainPoint> peak;
     double fr2G;
     double noLoadGain;
     GainPoint zeroPhase;
     std::vector<GainAnswer> gains;
     std::vector<LargestQ> largestQ;  // for each gain above 1
-    std::optional<ExactDesign> exact;  // with --exact
+    const ExactDesign* exact = nullptr;  // with --exact: the run's own, made once for every output
 };
 
 struct DesignReport {

@@ -89,7 +89,7 @@ std::string DesignTable(const DesignReport& report)
     for (const CurveDesign& curve : report.curves) {
         out += TableRow("ratio Lm/Lr", FormatShortest(curve.ratio));
         out += TableRow("quality Q", FormatShortest(curve.quality));
-        const ResponseSweep& sweep = curve.sweep;
+        const SampledPeak& sweep = curve.sweep;
         out += TableRow("sampled peak", sweep.bPeakFound ? "Fmin = " + FormatFixed(sweep.dPeakFreq, 3) + "Fr, gain "
                                                           + RoundedFigure(sweep.dPeakResponse, 6) + ", "
                                                           + std::to_string(sweep.nUnits) + " units on the chart"

@@ -154,7 +154,7 @@ DesignReport ReportOf(const PlotRun& run)
     DesignReport report{run.request.frHz, {}};
     for (const CurveAnswers& a : run.answers.curves) {
         report.curves.push_back(*a.design);
-        report.curves.back().exact = a.exact;
+        report.curves.back().exact = a.exact ? &*a.exact : nullptr;
     }
     return report;
 }

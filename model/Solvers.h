@@ -8,7 +8,6 @@
 #include <optional>
 
 #include <boost/math/tools/minima.hpp>
-#include <boost/math/tools/roots.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
 // The one bracketed root finder and the one bracketed minimiser of the numerics, over Boost.Math's
