@@ -19,10 +19,11 @@ constexpr int kStepsPerDecade = kScanStepsPerDecade / 10;
 // hold to 1e-5, and the tank it ends with is checked on the operating range.
 constexpr double kCrossingTolerance = 1e-5;
 constexpr int kCrossingIterations = 40;
-// From crossings already found, secant steps in log g reach this in one or two orbits, or the
-// bracketed root takes over.
+// From crossings already found, secant steps in log g reach this in one or two orbits where n moved
+// a little, in five or six where it moved far; past that the bracketed root takes over, at twice
+// the orbits.
 constexpr double kCrossingAccepted = 1e-10;
-constexpr int kSecantSteps = 3;
+constexpr int kSecantSteps = 8;
 constexpr std::size_t kKeptCrossings = 64;
 // Past its peak by this share the curve has shown its highest gain.
 constexpr double kPastPeak = 0.8;
