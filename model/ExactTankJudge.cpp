@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "model/OperatingPoints.h"
 #include "model/OperatingRange.h"
@@ -46,7 +47,9 @@ double ZvsSlack(const ExactPoint& p, double needed)
 ExactTankJudge::Curve& ExactTankJudge::CurveOf(Curve& curve, double k, double q, double gain)
 {
     if (curve.k != k || curve.q != q) {
-        curve = Curve{k, q, {}, false, 0, std::nullopt, std::nullopt, {}};
+        curve = Curve{};
+        curve.k = k;
+        curve.q = q;
         const std::optional<ExactPoint> top = ExactGainAt(kSweepEnd, k, q);
         if (!top) {
             curve.complete = true;
@@ -101,34 +104,36 @@ std::optional<ExactPoint> ExactTankJudge::Crossing(const Curve& curve, double ga
     return ExactGainNear(root.x, curve.k, curve.q, below);
 }
 
-std::optional<ExactPoint> ExactTankJudge::CrossingFromKnown(Curve& curve, double gain, const ExactPoint& below,
-                                                           const ExactPoint& above) const
+std::optional<ExactPoint> ExactTankJudge::FromKnown(const Curve& curve, const std::vector<ExactPoint>& known, const PointFigure& figure,
+                                                   double accepted, const ExactPoint& below, const ExactPoint& above) const
 {
-    // The two known points nearest in gain, inside this step of the scan.
+    // The two known points nearest to 0 in the figure, inside this step of the scan.
     const ExactPoint* a = &below;
     const ExactPoint* b = &above;
-    bool known = false;
-    for (const ExactPoint& p : curve.crossings) {
+    bool found = false;
+    for (const ExactPoint& p : known) {
         if (!(p.g > below.g && p.g < above.g))
             continue;
-        if (!known || std::fabs(p.gain - gain) < std::fabs(a->gain - gain)) {
+        if (!found || std::fabs(figure(p)) < std::fabs(figure(*a))) {
             b = a;
             a = &p;
-            known = true;
-        } else if (std::fabs(p.gain - gain) < std::fabs(b->gain - gain)) {
+            found = true;
+        } else if (std::fabs(figure(p)) < std::fabs(figure(*b))) {
             b = &p;
         }
     }
-    if (!known)
+    if (!found)
         return std::nullopt;
     std::optional<ExactPoint> near = *a;
     std::optional<ExactPoint> other = *b;
     for (int step = 0; step < kSecantSteps; ++step) {
-        if (std::fabs(near->gain - gain) <= kCrossingAccepted * gain)
+        const double fNear = figure(*near);
+        if (std::fabs(fNear) <= accepted)
             return near;
-        if (near->gain == other->gain)
+        const double fOther = figure(*other);
+        if (fNear == fOther)
             return std::nullopt;
-        const double g = std::exp(std::log(near->g) + (gain - near->gain) * (std::log(other->g) - std::log(near->g)) / (other->gain - near->gain));
+        const double g = std::exp(std::log(near->g) - fNear * (std::log(other->g) - std::log(near->g)) / (fOther - fNear));
         if (!(g > below.g && g < above.g))
             return std::nullopt;
         std::optional<ExactPoint> next = ExactGainNear(g, curve.k, curve.q, *near);
@@ -137,7 +142,33 @@ std::optional<ExactPoint> ExactTankJudge::CrossingFromKnown(Curve& curve, double
         other = near;
         near = next;
     }
-    return std::fabs(near->gain - gain) <= kCrossingAccepted * gain ? near : std::nullopt;
+    return std::fabs(figure(*near)) <= accepted ? near : std::nullopt;
+}
+
+std::optional<ExactPoint> ExactTankJudge::HeadroomOf(Curve& curve, double needed) const
+{
+    const PointFigure lag = [needed](const ExactPoint& p) { return -p.iSwitch - needed; };
+    const PointFigure gain = [](const ExactPoint& p) { return p.gain; };
+    const std::vector<ExactSample>& s = curve.samples;
+    const ZvsPolish polish{
+        [&](const ExactPoint& above, const ExactPoint& below) {
+            std::optional<ExactPoint> p = FromKnown(curve, curve.zvsEdges, lag, kCrossingAccepted * (needed + above.iPeak), below, above);
+            if (!p)
+                p = PointWhere(lag, above, below, curve.k, curve.q);
+            if (p && curve.zvsEdges.size() < kKeptCrossings)
+                curve.zvsEdges.push_back(*p);
+            return p;
+        },
+        [&](std::size_t i) {
+            // The gain's maximum does not move with the charge needed.
+            for (const auto& [index, peak] : curve.peaks)
+                if (index == i)
+                    return peak;
+            const std::optional<ExactPoint> peak = HighestBetween(gain, s[i + 1].point->g, s[i - 1].point->g, *s[i].point, curve.k, curve.q);
+            curve.peaks.emplace_back(i, peak);
+            return peak;
+        }};
+    return HighestWithZvs(s, needed, polish);
 }
 
 CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
@@ -174,7 +205,8 @@ CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
             ++i;
         std::optional<ExactPoint> at;
         if (i < s.size()) {
-            at = CrossingFromKnown(curve, m, *s[i].point, *s[i - 1].point);
+            const PointFigure excess = [m](const ExactPoint& p) { return p.gain - m; };
+            at = FromKnown(curve, curve.crossings, excess, kCrossingAccepted * m, *s[i].point, *s[i - 1].point);
             if (!at)
                 at = Crossing(curve, m, *s[i].point, *s[i - 1].point);
             if (at && curve.crossings.size() < kKeptCrossings)
@@ -194,7 +226,7 @@ CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
     const double required = (1 + r.margin) * RequiredGain(r, tank, r.vinMin);
     Curve& full = CurveOf(full_, t.k, t.q, kInfinity);
     if (full.headroomNeeded != needed) {
-        full.headroom = HighestWithZvs(full.samples, needed, t.k, t.q);
+        full.headroom = HeadroomOf(full, needed);
         full.headroomNeeded = needed;
     }
     double headroomSlack = full.headroom ? std::log(full.headroom->gain / required) : -kInfinity;
