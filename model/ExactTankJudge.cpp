@@ -107,7 +107,8 @@ std::optional<ExactPoint> ExactTankJudge::Crossing(const Curve& curve, double ga
 std::optional<ExactPoint> ExactTankJudge::FromKnown(const Curve& curve, const std::vector<ExactPoint>& known, const PointFigure& figure,
                                                    double accepted, const ExactPoint& below, const ExactPoint& above) const
 {
-    // The two known points nearest to 0 in the figure, inside this step of the scan.
+    // The two known points nearest to 0 in the figure, inside this step of the scan; the secant from
+    // the samples themselves, 12 % apart, still saves orbits over the bracketed root.
     const ExactPoint* a = &below;
     const ExactPoint* b = &above;
     bool found = false;
@@ -122,8 +123,6 @@ std::optional<ExactPoint> ExactTankJudge::FromKnown(const Curve& curve, const st
             b = &p;
         }
     }
-    if (!found)
-        return std::nullopt;
     std::optional<ExactPoint> near = *a;
     std::optional<ExactPoint> other = *b;
     for (int step = 0; step < kSecantSteps; ++step) {

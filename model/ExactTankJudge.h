@@ -40,7 +40,7 @@ private:
     // The highest g where the curve meets gain, between a sample below it and the one above.
     std::optional<ExactPoint> Crossing(const Curve& curve, double gain, const ExactPoint& below, const ExactPoint& above) const;
     // Where figure is 0 between two samples, by secant steps from the points already found there
-    // (known), to `accepted`; none where none is known or the steps do not reach it.
+    // (known), else from the samples, to `accepted`; none where the steps do not reach it.
     std::optional<ExactPoint> FromKnown(const Curve& curve, const std::vector<ExactPoint>& known, const PointFigure& figure,
                                         double accepted, const ExactPoint& below, const ExactPoint& above) const;
     // The operating range's headroom, its ZVS boundaries found from the last ones and its peaks kept.
