@@ -54,7 +54,8 @@ struct TankSearchResult {
     std::optional<SearchedTank> best;  // the least current among the tanks that meet everything
     SearchedTank closest;              // none met: the tank nearest to it (largest Gap)
     bool kAtBound = false;             // the best k is one of the space's ends
-    bool qAtBound = false;             // the best Q is one of the space's ends
+    bool qAtBound = false;             // the best Q is one of the ends of the Q range searched
+    double qLow = 0, qHigh = 0;        // the Q range searched, widened where the best Q sat on an end
     int evaluations = 0;
     bool budgetSpent = false;
 };
@@ -71,6 +72,9 @@ inline constexpr double kNearBound = 1e-3;
 // The span and the scan of Q around a band's own while its k is polished.
 inline constexpr double kNearSpan = 1.6;
 inline constexpr int kNearScan = 4;
+// Q's range widened by this factor past an end the best Q sits on, at most this often.
+inline constexpr double kQWidening = 10;
+inline constexpr int kQWidenings = 2;
 inline constexpr double kAim = kEdgeTolerance / 4;  // in slack, about log x
 inline constexpr double kLargestStep = 1.5;  // in log x
 
@@ -90,6 +94,23 @@ public:
         // band's own: the best Q moves smoothly with k.
         std::optional<SearchedTank> best = Line(space_.kLow, space_.kHigh, space_.kScan, [&](double k) { return Slice(k); },
                                                 [&](const SearchedTank& near) { qNear_ = near.tank.q; });
+        // Q's range follows the problem: where the best Q sits on an end, the line over k runs again
+        // on a range widened past it, while it finds a better tank and the budget lasts.
+        for (int i = 0; i < kQWidenings && !firstMet_ && !result_.budgetSpent && best && best->verdict.Meets() && space_.nFixed == 0; ++i) {
+            const bool low = OnEnd(best->tank.q, space_.qLow);
+            if (!low && !OnEnd(best->tank.q, space_.qHigh))
+                break;
+            const SearchSpace before = space_;
+            (low ? space_.qLow : space_.qHigh) *= low ? 1 / kQWidening : kQWidening;
+            qNear_.reset();
+            std::optional<SearchedTank> wider = Line(space_.kLow, space_.kHigh, space_.kScan, [&](double k) { return Slice(k); },
+                                                     [&](const SearchedTank& near) { qNear_ = near.tank.q; });
+            if (!Better(wider, best)) {
+                space_ = before;  // the best still sits on the end it was on
+                break;
+            }
+            best = wider;
+        }
         result_.evaluations = used_;
         if (firstMet_)
             best = firstMet_;
@@ -97,9 +118,11 @@ public:
             result_.best = best;
             const double k = best->tank.k;
             const double q = best->tank.q;
-            result_.kAtBound = std::fabs(k - space_.kLow) <= kNearBound * k || std::fabs(k - space_.kHigh) <= kNearBound * k;
-            result_.qAtBound = std::fabs(q - space_.qLow) <= kNearBound * q || std::fabs(q - space_.qHigh) <= kNearBound * q;
+            result_.kAtBound = OnEnd(k, space_.kLow) || OnEnd(k, space_.kHigh);
+            result_.qAtBound = OnEnd(q, space_.qLow) || OnEnd(q, space_.qHigh);
         }
+        result_.qLow = space_.qLow;
+        result_.qHigh = space_.qHigh;
         return result_;
     }
 
@@ -130,6 +153,8 @@ private:
     }
 
     // How far a tank on the heavy edge is from meeting the light family too; off the edge, its gap.
+    static bool OnEnd(double x, double end) { return std::fabs(x - end) <= kNearBound * x; }
+
     static double EdgeSlack(const CandidateVerdict& v) { return v.heavySlack >= 0 ? v.lightSlack : v.Gap(); }
 
     static bool Better(const std::optional<SearchedTank>& a, const std::optional<SearchedTank>& b)
