@@ -147,7 +147,6 @@ std::optional<ExactPoint> ExactTankJudge::FromKnown(const Curve& curve, const st
 std::optional<ExactPoint> ExactTankJudge::HeadroomOf(Curve& curve, double needed) const
 {
     const PointFigure lag = [needed](const ExactPoint& p) { return -p.iSwitch - needed; };
-    const PointFigure gain = [](const ExactPoint& p) { return p.gain; };
     const std::vector<ExactSample>& s = curve.samples;
     const ZvsPolish polish{
         [&](const ExactPoint& above, const ExactPoint& below) {
@@ -158,16 +157,21 @@ std::optional<ExactPoint> ExactTankJudge::HeadroomOf(Curve& curve, double needed
                 curve.zvsEdges.push_back(*p);
             return p;
         },
-        [&](std::size_t i) {
-            // The gain's maximum does not move with the charge needed.
-            for (const auto& [index, peak] : curve.peaks)
-                if (index == i)
-                    return peak;
-            const std::optional<ExactPoint> peak = HighestBetween(gain, s[i + 1].point->g, s[i - 1].point->g, *s[i].point, curve.k, curve.q);
-            curve.peaks.emplace_back(i, peak);
-            return peak;
-        }};
+        [&](std::size_t i) { return PeakAt(curve, i); }};
     return HighestWithZvs(s, needed, polish);
+}
+
+std::optional<ExactPoint> ExactTankJudge::PeakAt(Curve& curve, std::size_t i) const
+{
+    // The gain's maximum moves with neither n nor the charge needed.
+    for (const auto& [index, peak] : curve.peaks)
+        if (index == i)
+            return peak;
+    const std::vector<ExactSample>& s = curve.samples;
+    const PointFigure gain = [](const ExactPoint& p) { return p.gain; };
+    const std::optional<ExactPoint> peak = HighestBetween(gain, s[i + 1].point->g, s[i - 1].point->g, *s[i].point, curve.k, curve.q);
+    curve.peaks.emplace_back(i, peak);
+    return peak;
 }
 
 CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
@@ -195,22 +199,34 @@ CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
             Tighten(v.lightSlack, v.light, std::log(gHigh / kSweepEnd) - std::log(top.gain / m), {Need::Fmax, c});
             continue;
         }
-        if (curve.highest < m) {
-            Tighten(v.heavySlack, v.heavy, std::log(curve.highest / m), {Need::Point, c});
-            continue;
-        }
+        // The crossing between the first sample at or above M and the one above it; where every
+        // sample stays below M, between the peak polished between samples and the one above it, as
+        // the operating range polishes it: the heavy slack then passes through 0 where the headroom
+        // runs out, instead of jumping where the samples do.
         std::size_t i = 1;
         while (i < s.size() && s[i].point->gain < m)
             ++i;
-        std::optional<ExactPoint> at;
-        if (i < s.size()) {
-            const PointFigure excess = [m](const ExactPoint& p) { return p.gain - m; };
-            at = FromKnown(curve, curve.crossings, excess, kCrossingAccepted * m, *s[i].point, *s[i - 1].point);
-            if (!at)
-                at = Crossing(curve, m, *s[i].point, *s[i - 1].point);
-            if (at && curve.crossings.size() < kKeptCrossings)
-                curve.crossings.push_back(*at);
+        std::optional<ExactPoint> below = i < s.size() ? s[i].point : std::nullopt;
+        if (!below) {
+            std::size_t top = 0;
+            for (std::size_t j = 1; j < s.size(); ++j)
+                if (s[j].point->gain > s[top].point->gain)
+                    top = j;
+            const std::optional<ExactPoint> peak = top > 0 && top + 1 < s.size() ? PeakAt(curve, top) : std::nullopt;
+            const double highest = peak ? std::max(peak->gain, curve.highest) : curve.highest;
+            if (!peak || peak->gain < m || !(peak->g < s[top - 1].g)) {
+                Tighten(v.heavySlack, v.heavy, std::log(highest / m), {Need::Point, c});
+                continue;
+            }
+            i = top;
+            below = peak;
         }
+        const PointFigure excess = [m](const ExactPoint& p) { return p.gain - m; };
+        std::optional<ExactPoint> at = FromKnown(curve, curve.crossings, excess, kCrossingAccepted * m, *below, *s[i - 1].point);
+        if (!at)
+            at = Crossing(curve, m, *below, *s[i - 1].point);
+        if (at && curve.crossings.size() < kKeptCrossings)
+            curve.crossings.push_back(*at);
         if (!at) {
             Tighten(v.heavySlack, v.heavy, -kInfinity, {Need::Point, c});
             continue;

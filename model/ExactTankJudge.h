@@ -43,6 +43,8 @@ private:
     // (known), else from the samples, to `accepted`; none where the steps do not reach it.
     std::optional<ExactPoint> FromKnown(const Curve& curve, const std::vector<ExactPoint>& known, const PointFigure& figure,
                                         double accepted, const ExactPoint& below, const ExactPoint& above) const;
+    // The maximum of the gain polished around the sample at i, kept.
+    std::optional<ExactPoint> PeakAt(Curve& curve, std::size_t i) const;
     // The operating range's headroom, its ZVS boundaries found from the last ones and its peaks kept.
     std::optional<ExactPoint> HeadroomOf(Curve& curve, double needed) const;
 
