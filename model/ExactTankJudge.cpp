@@ -20,7 +20,7 @@ constexpr int kStepsPerDecade = kScanStepsPerDecade / 10;
 // hold to 1e-5, and the tank it ends with is checked on the operating range.
 constexpr double kCrossingTolerance = 1e-5;
 constexpr int kCrossingIterations = 40;
-// From crossings already found, secant steps in log g reach this in one or two orbits where n moved
+// From points already found, inverse quadratic steps in log g reach this in one or two orbits where n moved
 // a little, in five or six where it moved far; past that the bracketed root takes over, at twice
 // the orbits.
 constexpr double kCrossingAccepted = 1e-10;
@@ -107,41 +107,53 @@ std::optional<ExactPoint> ExactTankJudge::Crossing(const Curve& curve, double ga
 std::optional<ExactPoint> ExactTankJudge::FromKnown(const Curve& curve, const std::vector<ExactPoint>& known, const PointFigure& figure,
                                                    double accepted, const ExactPoint& below, const ExactPoint& above) const
 {
-    // The two known points nearest to 0 in the figure, inside this step of the scan; the secant from
-    // the samples themselves, 12 % apart, still saves orbits over the bracketed root.
-    const ExactPoint* a = &below;
-    const ExactPoint* b = &above;
-    bool found = false;
-    for (const ExactPoint& p : known) {
-        if (!(p.g > below.g && p.g < above.g))
-            continue;
-        if (!found || std::fabs(figure(p)) < std::fabs(figure(*a))) {
-            b = a;
-            a = &p;
-            found = true;
-        } else if (std::fabs(figure(p)) < std::fabs(figure(*b))) {
-            b = &p;
-        }
-    }
-    std::optional<ExactPoint> near = *a;
-    std::optional<ExactPoint> other = *b;
+    // The three points nearest to 0 in the figure among the known ones inside this step of the scan
+    // and the samples themselves (12 % apart, still fewer orbits than the bracketed root), newest
+    // last; then inverse quadratic steps in log g, secant ones where two figures coincide.
+    struct Guess {
+        double u, f;
+        ExactPoint point;
+    };
+    std::vector<Guess> near;
+    const auto consider = [&](const ExactPoint& p) {
+        near.push_back({std::log(p.g), figure(p), p});
+        std::sort(near.begin(), near.end(), [](const Guess& x, const Guess& y) { return std::fabs(x.f) > std::fabs(y.f); });
+        if (near.size() > 3)
+            near.erase(near.begin());
+    };
+    consider(below);
+    consider(above);
+    for (const ExactPoint& p : known)
+        if (p.g > below.g && p.g < above.g)
+            consider(p);
     for (int step = 0; step < kSecantSteps; ++step) {
-        const double fNear = figure(*near);
-        if (std::fabs(fNear) <= accepted)
-            return near;
-        const double fOther = figure(*other);
-        if (fNear == fOther)
+        const Guess& last = near.back();
+        if (std::fabs(last.f) <= accepted)
+            return last.point;
+        const Guess& before = near[near.size() - 2];
+        if (last.f == before.f)
             return std::nullopt;
-        const double g = std::exp(std::log(near->g) - fNear * (std::log(other->g) - std::log(near->g)) / (fOther - fNear));
+        double u = last.u - last.f * (before.u - last.u) / (before.f - last.f);
+        if (near.size() == 3 && near[0].f != last.f && near[0].f != before.f) {
+            const Guess& a = near[0];
+            const Guess& b = before;
+            const Guess& c = last;
+            const double quadratic = a.u * b.f * c.f / ((a.f - b.f) * (a.f - c.f)) + b.u * a.f * c.f / ((b.f - a.f) * (b.f - c.f))
+                                     + c.u * a.f * b.f / ((c.f - a.f) * (c.f - b.f));
+            if (std::isfinite(quadratic) && quadratic > std::log(below.g) && quadratic < std::log(above.g))
+                u = quadratic;
+        }
+        const double g = std::exp(u);
         if (!(g > below.g && g < above.g))
             return std::nullopt;
-        std::optional<ExactPoint> next = ExactGainNear(g, curve.k, curve.q, *near);
+        std::optional<ExactPoint> next = ExactGainNear(g, curve.k, curve.q, last.point);
         if (!next)
             return std::nullopt;
-        other = near;
-        near = next;
+        near.push_back({u, figure(*next), *next});
+        if (near.size() > 3)
+            near.erase(near.begin());
     }
-    return std::fabs(figure(*near)) <= accepted ? near : std::nullopt;
+    return std::fabs(near.back().f) <= accepted ? std::optional<ExactPoint>(near.back().point) : std::nullopt;
 }
 
 std::optional<ExactPoint> ExactTankJudge::HeadroomOf(Curve& curve, double needed) const
