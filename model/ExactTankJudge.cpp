@@ -20,9 +20,9 @@ constexpr int kStepsPerDecade = kScanStepsPerDecade / 10;
 // hold to 1e-5, and the tank it ends with is checked on the operating range.
 constexpr double kCrossingTolerance = 1e-5;
 constexpr int kCrossingIterations = 40;
-// From points already found, inverse quadratic steps in log g reach this in one or two orbits where n moved
-// a little, in five or six where it moved far; past that the bracketed root takes over, at twice
-// the orbits.
+// From points already found, inverse quadratic steps in log g reach this in one or two orbits
+// where n moved a little, in four or five where it moved far; past that the bracketed root takes
+// over, at twice the orbits.
 constexpr double kCrossingAccepted = 1e-10;
 constexpr int kSecantSteps = 8;
 constexpr std::size_t kKeptCrossings = 64;

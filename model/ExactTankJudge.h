@@ -39,8 +39,8 @@ private:
 
     // The highest g where the curve meets gain, between a sample below it and the one above.
     std::optional<ExactPoint> Crossing(const Curve& curve, double gain, const ExactPoint& below, const ExactPoint& above) const;
-    // Where figure is 0 between two samples, by secant steps from the points already found there
-    // (known), else from the samples, to `accepted`; none where the steps do not reach it.
+    // Where figure is 0 between two samples, by inverse quadratic steps from the points already
+    // found there (known) and the samples, to `accepted`; none where the steps do not reach it.
     std::optional<ExactPoint> FromKnown(const Curve& curve, const std::vector<ExactPoint>& known, const PointFigure& figure,
                                         double accepted, const ExactPoint& below, const ExactPoint& above) const;
     // The maximum of the gain polished around the sample at i, kept.
