@@ -72,6 +72,10 @@ namespace tank_search {
 
 inline constexpr double kEdgeTolerance = 1e-5;  // relative, on the variable whose edge is sought
 inline constexpr int kEdgeIterations = 60;
+// A band's edge only bounds the polish of the current there, and each of its tanks is a heavy edge:
+// where it is a jump (the heavy edge moving to another corner) the interpolating root crawls, so
+// it stops after these, its bracket by then a few times narrower than the scan's step.
+inline constexpr int kBandEdgeIterations = 8;
 inline constexpr int kBrentIterations = 10;
 inline constexpr int kMaxDoublings = 40;
 inline constexpr int kPolishedBands = 2;
@@ -369,7 +373,7 @@ private:
         if (std::isfinite(gFail))
             RootInBracket(gap, std::min(failing, meeting), std::max(failing, meeting),
                           failing < meeting ? gFail : EdgeSlack(yMeet.verdict), failing < meeting ? EdgeSlack(yMeet.verdict) : gFail,
-                          kEdgeTolerance, kEdgeIterations);
+                          kEdgeTolerance, kBandEdgeIterations);
         return kept;
     }
 
