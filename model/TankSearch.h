@@ -89,6 +89,43 @@ inline constexpr double kQWidening = 10;
 inline constexpr int kQWidenings = 2;
 inline constexpr double kAim = kEdgeTolerance / 4;  // in slack, about log x
 inline constexpr double kLargestStep = 1.5;  // in log x
+inline constexpr double kLargestEdgeSlope = 2;  // of an edge's log over the log of what a line moves
+
+// Where the next heavy edge lies, from the ones found: at the nearest one's, or on the line through
+// the two nearest in logs. With n fixed, Q's edge moves nearly straight with k and the line starts
+// the next one a few tanks closer; n's edge over Q may jump where the binding corner changes, and
+// a line through a jump starts it farther.
+class EdgeGuess {
+public:
+    void Add(double along, double at) { seen_.push_back({std::log(along), std::log(at)}); }
+    void Clear() { seen_.clear(); }
+    bool Empty() const { return seen_.empty(); }
+
+    std::optional<double> At(double along, bool straight) const
+    {
+        const double u = std::log(along);
+        const std::pair<double, double>* nearest = nullptr;
+        const std::pair<double, double>* next = nullptr;
+        for (const auto& p : seen_) {
+            if (!nearest || std::fabs(p.first - u) < std::fabs(nearest->first - u)) {
+                if (nearest && nearest->first != p.first)
+                    next = nearest;
+                nearest = &p;
+            } else if (p.first != nearest->first && (!next || std::fabs(p.first - u) < std::fabs(next->first - u))) {
+                next = &p;
+            }
+        }
+        if (!nearest)
+            return std::nullopt;
+        if (!next || !straight)
+            return std::exp(nearest->second);
+        const double slope = std::clamp((next->second - nearest->second) / (next->first - nearest->first), -kLargestEdgeSlope, kLargestEdgeSlope);
+        return std::exp(nearest->second + slope * (u - nearest->first));
+    }
+
+private:
+    std::vector<std::pair<double, double>> seen_;  // (log along, log edge)
+};
 
 template <class Judge>
 class Searcher {
@@ -146,6 +183,8 @@ private:
     TankSearchResult result_;
     std::optional<SearchedTank> firstMet_;
     std::optional<double> qNear_;
+    EdgeGuess qEdges_, lastQEdges_;  // n's edges over Q in this slice and the last
+    EdgeGuess kEdges_;               // with n fixed, Q's edges over k
 
     std::optional<SearchedTank> Judge1(const TankCandidate& t)
     {
@@ -265,13 +304,21 @@ private:
     std::optional<SearchedTank> Slice(double k)
     {
         if (space_.nFixed > 0) {
-            const TankCandidate t{space_.nFixed, k, 1.0};
-            return HeavyEdge(t, 1.0, [](TankCandidate& c, double v) { c.q = v; });
-        }
-        const auto edge = [&](double q) {
-            std::optional<SearchedTank> s = HeavyEdge(TankCandidate{nStart_, k, q}, nStart_, [](TankCandidate& c, double v) { c.n = v; });
+            const double start = kEdges_.At(k, true).value_or(1.0);
+            std::optional<SearchedTank> s = HeavyEdge(TankCandidate{space_.nFixed, k, start}, start, [](TankCandidate& c, double v) { c.q = v; });
             if (s)
-                nStart_ = s->tank.n;  // the next Q's edge is near
+                kEdges_.Add(k, s->tank.q);
+            return s;
+        }
+        // A slice's first edges start from the last slice's at the same Q: k moves them little.
+        if (!qEdges_.Empty())
+            lastQEdges_ = qEdges_;
+        qEdges_.Clear();
+        const auto edge = [&](double q) {
+            const double start = qEdges_.At(q, false).value_or(lastQEdges_.At(q, false).value_or(nStart_));
+            std::optional<SearchedTank> s = HeavyEdge(TankCandidate{start, k, q}, start, [](TankCandidate& c, double v) { c.n = v; });
+            if (s)
+                qEdges_.Add(q, s->tank.n);
             return s;
         };
         const auto nothing = [](const SearchedTank&) {};
