@@ -33,15 +33,16 @@
 // Where the best Q sits on an end of Q's range, the line over k runs again on a range widened by
 // kQWidening past that end, at most kQWidenings times, while it finds a better tank.
 //
-// The budget counts the tanks judged (20,000 by default; the worked example takes about 3,500 on
-// the exact judge, 5,800 with a dead time, and 2,400 on FHA's); when it runs out the search ends
-// with the best so far and says so (budgetSpent). The design's searches for an obstacle share the
-// one budget with the search itself, so a design never judges more tanks than it; the exact
-// design's check of its tank adds at most 11 operating ranges (TankDesign.cpp). On the
-// exact judge a tank costs about 25 orbit solves (a new k or Q: about 90, the curve's scan; n moved
-// on the same curve: 15–25, its crossings and headroom found from the last ones). Every loop is
-// bounded on its own too: scans of fixed size, at most kMaxDoublings steps to an edge,
-// kEdgeIterations for its root, kBrentIterations for a polish.
+// The budget counts the tanks judged (20,000 by default; the worked example takes about 1,700 on
+// the exact judge, 5,300 with a dead time, 100 with n fixed too, and 2,400 on FHA's); the time
+// grows in proportion to them. When it runs out the search ends with the best so far and says so
+// (budgetSpent). The design's searches for an obstacle share the one budget with the search
+// itself, so a design never judges more tanks than it; the exact design's check of its tank adds
+// at most 11 operating ranges (TankDesign.cpp). On the exact judge a tank costs 20 to 30 orbit
+// solves (on a new k or Q about 70, the curve's scan; with only n moved 10 to 20, its crossings and
+// headroom found from the last ones). Every loop is bounded on its own too: scans of fixed size,
+// at most kMaxDoublings steps to an edge, kEdgeIterations for its root (kBandEdgeIterations for a
+// band's), kBrentIterations for a polish.
 
 struct SearchSpace {
     double nFixed = 0;  // 0: n is searched
