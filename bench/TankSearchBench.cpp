@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "model/ExactTankJudge.h"
 #include "model/FhaOperatingRange.h"
 #include "model/OperatingRange.h"
@@ -21,8 +23,10 @@ Requirements WorkedExample()
 }
 
 // The whole search on a judge, with its check of the tank found on the exact operating range.
-// With a dead time of 100 ns and 200 pF per switch, the charge criterion binds too.
-void BM_TankDesign(benchmark::State& state, TankDesign (*design)(const Requirements&, const SearchSpace&), bool deadTime)
+// With a dead time of 100 ns and 200 pF per switch, the charge criterion binds too; with n fixed
+// (the designer's rounded turns ratio), the line over k alone.
+void BM_TankDesign(benchmark::State& state, TankDesign (*design)(const Requirements&, const SearchSpace&), bool deadTime,
+                   double nFixed = 0)
 {
     Requirements r = WorkedExample();
     if (deadTime) {
@@ -31,7 +35,7 @@ void BM_TankDesign(benchmark::State& state, TankDesign (*design)(const Requireme
     }
     int evaluations = 0;
     for (auto _ : state) {
-        TankDesign found = design(r, SearchSpace{});
+        TankDesign found = design(r, SpaceFor(nFixed > 0 ? std::optional<double>(nFixed) : std::nullopt));
         evaluations = found.evaluations;
         benchmark::DoNotOptimize(found);
     }
@@ -39,6 +43,7 @@ void BM_TankDesign(benchmark::State& state, TankDesign (*design)(const Requireme
 }
 BENCHMARK_CAPTURE(BM_TankDesign, Exact, ExactTankDesign, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TankDesign, ExactDeadTime, ExactTankDesign, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TankDesign, ExactDeadTimeFixedN, ExactTankDesign, true, 30.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TankDesign, Fha, FhaTankDesign, false)->Unit(benchmark::kMillisecond);
 
 // The search's cost against the tanks it judges: the scans' points over k and Q grown together.

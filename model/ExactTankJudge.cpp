@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "model/OperatingPoints.h"
 #include "model/OperatingRange.h"
@@ -19,10 +20,11 @@ constexpr int kStepsPerDecade = kScanStepsPerDecade / 10;
 // hold to 1e-5, and the tank it ends with is checked on the operating range.
 constexpr double kCrossingTolerance = 1e-5;
 constexpr int kCrossingIterations = 40;
-// From crossings already found, secant steps in log g reach this in one or two orbits, or the
-// bracketed root takes over.
+// From points already found, inverse quadratic steps in log g reach this in one or two orbits
+// where n moved a little, in four or five where it moved far; past that the bracketed root takes
+// over, at twice the orbits.
 constexpr double kCrossingAccepted = 1e-10;
-constexpr int kSecantSteps = 3;
+constexpr int kSecantSteps = 8;
 constexpr std::size_t kKeptCrossings = 64;
 // Past its peak by this share the curve has shown its highest gain.
 constexpr double kPastPeak = 0.8;
@@ -45,7 +47,9 @@ double ZvsSlack(const ExactPoint& p, double needed)
 ExactTankJudge::Curve& ExactTankJudge::CurveOf(Curve& curve, double k, double q, double gain)
 {
     if (curve.k != k || curve.q != q) {
-        curve = Curve{k, q, {}, false, 0, std::nullopt, std::nullopt, {}};
+        curve = Curve{};
+        curve.k = k;
+        curve.q = q;
         const std::optional<ExactPoint> top = ExactGainAt(kSweepEnd, k, q);
         if (!top) {
             curve.complete = true;
@@ -100,43 +104,86 @@ std::optional<ExactPoint> ExactTankJudge::Crossing(const Curve& curve, double ga
     return ExactGainNear(root.x, curve.k, curve.q, below);
 }
 
-std::optional<ExactPoint> ExactTankJudge::CrossingFromKnown(Curve& curve, double gain, const ExactPoint& below,
-                                                           const ExactPoint& above) const
+std::optional<ExactPoint> ExactTankJudge::FromKnown(const Curve& curve, const std::vector<ExactPoint>& known, const PointFigure& figure,
+                                                   double accepted, const ExactPoint& below, const ExactPoint& above) const
 {
-    // The two known points nearest in gain, inside this step of the scan.
-    const ExactPoint* a = &below;
-    const ExactPoint* b = &above;
-    bool known = false;
-    for (const ExactPoint& p : curve.crossings) {
-        if (!(p.g > below.g && p.g < above.g))
-            continue;
-        if (!known || std::fabs(p.gain - gain) < std::fabs(a->gain - gain)) {
-            b = a;
-            a = &p;
-            known = true;
-        } else if (std::fabs(p.gain - gain) < std::fabs(b->gain - gain)) {
-            b = &p;
-        }
-    }
-    if (!known)
-        return std::nullopt;
-    std::optional<ExactPoint> near = *a;
-    std::optional<ExactPoint> other = *b;
+    // The three points nearest to 0 in the figure among the known ones inside this step of the scan
+    // and the samples themselves (12 % apart, still fewer orbits than the bracketed root), newest
+    // last; then inverse quadratic steps in log g, secant ones where two figures coincide.
+    struct Guess {
+        double u, f;
+        ExactPoint point;
+    };
+    std::vector<Guess> near;
+    const auto consider = [&](const ExactPoint& p) {
+        near.push_back({std::log(p.g), figure(p), p});
+        std::sort(near.begin(), near.end(), [](const Guess& x, const Guess& y) { return std::fabs(x.f) > std::fabs(y.f); });
+        if (near.size() > 3)
+            near.erase(near.begin());
+    };
+    consider(below);
+    consider(above);
+    for (const ExactPoint& p : known)
+        if (p.g > below.g && p.g < above.g)
+            consider(p);
     for (int step = 0; step < kSecantSteps; ++step) {
-        if (std::fabs(near->gain - gain) <= kCrossingAccepted * gain)
-            return near;
-        if (near->gain == other->gain)
+        const Guess& last = near.back();
+        if (std::fabs(last.f) <= accepted)
+            return last.point;
+        const Guess& before = near[near.size() - 2];
+        if (last.f == before.f)
             return std::nullopt;
-        const double g = std::exp(std::log(near->g) + (gain - near->gain) * (std::log(other->g) - std::log(near->g)) / (other->gain - near->gain));
+        double u = last.u - last.f * (before.u - last.u) / (before.f - last.f);
+        if (near.size() == 3 && near[0].f != last.f && near[0].f != before.f) {
+            const Guess& a = near[0];
+            const Guess& b = before;
+            const Guess& c = last;
+            const double quadratic = a.u * b.f * c.f / ((a.f - b.f) * (a.f - c.f)) + b.u * a.f * c.f / ((b.f - a.f) * (b.f - c.f))
+                                     + c.u * a.f * b.f / ((c.f - a.f) * (c.f - b.f));
+            if (std::isfinite(quadratic) && quadratic > std::log(below.g) && quadratic < std::log(above.g))
+                u = quadratic;
+        }
+        const double g = std::exp(u);
         if (!(g > below.g && g < above.g))
             return std::nullopt;
-        std::optional<ExactPoint> next = ExactGainNear(g, curve.k, curve.q, *near);
+        std::optional<ExactPoint> next = ExactGainNear(g, curve.k, curve.q, last.point);
         if (!next)
             return std::nullopt;
-        other = near;
-        near = next;
+        near.push_back({u, figure(*next), *next});
+        if (near.size() > 3)
+            near.erase(near.begin());
     }
-    return std::fabs(near->gain - gain) <= kCrossingAccepted * gain ? near : std::nullopt;
+    return std::fabs(near.back().f) <= accepted ? std::optional<ExactPoint>(near.back().point) : std::nullopt;
+}
+
+std::optional<ExactPoint> ExactTankJudge::HeadroomOf(Curve& curve, double needed) const
+{
+    const PointFigure lag = [needed](const ExactPoint& p) { return -p.iSwitch - needed; };
+    const std::vector<ExactSample>& s = curve.samples;
+    const ZvsPolish polish{
+        [&](const ExactPoint& above, const ExactPoint& below) {
+            std::optional<ExactPoint> p = FromKnown(curve, curve.zvsEdges, lag, kCrossingAccepted * (needed + above.iPeak), below, above);
+            if (!p)
+                p = PointWhere(lag, above, below, curve.k, curve.q);
+            if (p && curve.zvsEdges.size() < kKeptCrossings)
+                curve.zvsEdges.push_back(*p);
+            return p;
+        },
+        [&](std::size_t i) { return PeakAt(curve, i); }};
+    return HighestWithZvs(s, needed, polish);
+}
+
+std::optional<ExactPoint> ExactTankJudge::PeakAt(Curve& curve, std::size_t i) const
+{
+    // The gain's maximum moves with neither n nor the charge needed.
+    for (const auto& [index, peak] : curve.peaks)
+        if (index == i)
+            return peak;
+    const std::vector<ExactSample>& s = curve.samples;
+    const PointFigure gain = [](const ExactPoint& p) { return p.gain; };
+    const std::optional<ExactPoint> peak = HighestBetween(gain, s[i + 1].point->g, s[i - 1].point->g, *s[i].point, curve.k, curve.q);
+    curve.peaks.emplace_back(i, peak);
+    return peak;
 }
 
 CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
@@ -164,21 +211,34 @@ CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
             Tighten(v.lightSlack, v.light, std::log(gHigh / kSweepEnd) - std::log(top.gain / m), {Need::Fmax, c});
             continue;
         }
-        if (curve.highest < m) {
-            Tighten(v.heavySlack, v.heavy, std::log(curve.highest / m), {Need::Point, c});
-            continue;
-        }
+        // The crossing between the first sample at or above M and the one above it; where every
+        // sample stays below M, between the peak polished between samples and the one above it, as
+        // the operating range polishes it: the heavy slack then passes through 0 where the headroom
+        // runs out, instead of jumping where the samples do.
         std::size_t i = 1;
         while (i < s.size() && s[i].point->gain < m)
             ++i;
-        std::optional<ExactPoint> at;
-        if (i < s.size()) {
-            at = CrossingFromKnown(curve, m, *s[i].point, *s[i - 1].point);
-            if (!at)
-                at = Crossing(curve, m, *s[i].point, *s[i - 1].point);
-            if (at && curve.crossings.size() < kKeptCrossings)
-                curve.crossings.push_back(*at);
+        std::optional<ExactPoint> below = i < s.size() ? s[i].point : std::nullopt;
+        if (!below) {
+            std::size_t top = 0;
+            for (std::size_t j = 1; j < s.size(); ++j)
+                if (s[j].point->gain > s[top].point->gain)
+                    top = j;
+            const std::optional<ExactPoint> peak = top > 0 && top + 1 < s.size() ? PeakAt(curve, top) : std::nullopt;
+            const double highest = peak ? std::max(peak->gain, curve.highest) : curve.highest;
+            if (!peak || peak->gain < m || !(peak->g < s[top - 1].g)) {
+                Tighten(v.heavySlack, v.heavy, std::log(highest / m), {Need::Point, c});
+                continue;
+            }
+            i = top;
+            below = peak;
         }
+        const PointFigure excess = [m](const ExactPoint& p) { return p.gain - m; };
+        std::optional<ExactPoint> at = FromKnown(curve, curve.crossings, excess, kCrossingAccepted * m, *below, *s[i - 1].point);
+        if (!at)
+            at = Crossing(curve, m, *below, *s[i - 1].point);
+        if (at && curve.crossings.size() < kKeptCrossings)
+            curve.crossings.push_back(*at);
         if (!at) {
             Tighten(v.heavySlack, v.heavy, -kInfinity, {Need::Point, c});
             continue;
@@ -193,7 +253,7 @@ CandidateVerdict ExactTankJudge::operator()(const TankCandidate& t)
     const double required = (1 + r.margin) * RequiredGain(r, tank, r.vinMin);
     Curve& full = CurveOf(full_, t.k, t.q, kInfinity);
     if (full.headroomNeeded != needed) {
-        full.headroom = HighestWithZvs(full.samples, needed, t.k, t.q);
+        full.headroom = HeadroomOf(full, needed);
         full.headroomNeeded = needed;
     }
     double headroomSlack = full.headroom ? std::log(full.headroom->gain / required) : -kInfinity;

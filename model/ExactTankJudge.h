@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/ExactGain.h"
+#include "model/OperatingPoints.h"
 #include "model/Requirements.h"
 #include "model/TankCandidate.h"
 #include "model/TankVerdict.h"
@@ -30,12 +33,20 @@ private:
         std::optional<double> headroomNeeded;
         std::optional<ExactPoint> headroom;
         std::vector<ExactPoint> crossings;  // found so far, as n moved M: the next one's guesses
+        std::vector<ExactPoint> zvsEdges;   // the same for the ZVS boundary, as n moved the charge needed
+        std::vector<std::pair<std::size_t, std::optional<ExactPoint>>> peaks;  // polished, by sample
     };
 
     // The highest g where the curve meets gain, between a sample below it and the one above.
     std::optional<ExactPoint> Crossing(const Curve& curve, double gain, const ExactPoint& below, const ExactPoint& above) const;
-    // The same from the crossings already found between the two samples, by secant steps.
-    std::optional<ExactPoint> CrossingFromKnown(Curve& curve, double gain, const ExactPoint& below, const ExactPoint& above) const;
+    // Where figure is 0 between two samples, by inverse quadratic steps from the points already
+    // found there (known) and the samples, to `accepted`; none where the steps do not reach it.
+    std::optional<ExactPoint> FromKnown(const Curve& curve, const std::vector<ExactPoint>& known, const PointFigure& figure,
+                                        double accepted, const ExactPoint& below, const ExactPoint& above) const;
+    // The maximum of the gain polished around the sample at i, kept.
+    std::optional<ExactPoint> PeakAt(Curve& curve, std::size_t i) const;
+    // The operating range's headroom, its ZVS boundaries found from the last ones and its peaks kept.
+    std::optional<ExactPoint> HeadroomOf(Curve& curve, double needed) const;
 
     Curve& CurveOf(Curve& curve, double k, double q, double gain);
 

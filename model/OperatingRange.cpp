@@ -93,6 +93,17 @@ std::optional<ExactPoint> HighestWithZvs(const std::vector<ExactSample>& samples
 {
     const PointFigure lag = [needed](const ExactPoint& p) { return -p.iSwitch - needed; };
     const PointFigure gain = [](const ExactPoint& p) { return p.gain; };
+    const ZvsPolish polish{
+        [&](const ExactPoint& above, const ExactPoint& below) { return PointWhere(lag, above, below, k, Q); },
+        [&](std::size_t i) {
+            return HighestBetween(gain, samples[i + 1].point->g, samples[i - 1].point->g, *samples[i].point, k, Q);
+        }};
+    return HighestWithZvs(samples, needed, polish);
+}
+
+std::optional<ExactPoint> HighestWithZvs(const std::vector<ExactSample>& samples, double needed, const ZvsPolish& polish)
+{
+    const PointFigure lag = [needed](const ExactPoint& p) { return -p.iSwitch - needed; };
     std::optional<ExactPoint> best;
     const auto consider = [&](const std::optional<ExactPoint>& p) {
         if (p && (!best || p->gain > best->gain))
@@ -109,12 +120,12 @@ std::optional<ExactPoint> HighestWithZvs(const std::vector<ExactSample>& samples
             continue;
         const ExactPoint& below = *samples[i + 1].point;
         if (soft != (lag(below) >= 0))
-            consider(PointWhere(lag, *p, below, k, Q));
+            consider(polish.boundary(*p, below));
         if (!soft || i == 0 || !samples[i - 1].point)
             continue;
         const ExactPoint& above = *samples[i - 1].point;
         if (lag(above) >= 0 && lag(below) >= 0 && p->gain >= above.gain && p->gain >= below.gain)
-            if (const std::optional<ExactPoint> peak = HighestBetween(gain, below.g, above.g, *p, k, Q); peak && lag(*peak) >= 0)
+            if (const std::optional<ExactPoint> peak = polish.peak(i); peak && lag(*peak) >= 0)
                 consider(peak);
     }
     return best;

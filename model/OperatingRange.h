@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,16 @@ struct OperatingRange {
 // The highest gain among a scan's g (in falling g) with ZVS by `needed`: at a sample, where the ZVS
 // boundary passes between two samples, or at a maximum polished between two samples with ZVS.
 std::optional<ExactPoint> HighestWithZvs(const std::vector<ExactSample>& samples, double needed, double k, double Q);
+
+// The points HighestWithZvs polishes, from a caller that keeps them as `needed` moves: the ZVS
+// boundary between two neighbouring samples (the one above in g first), and the maximum of the gain
+// around the sample at an index.
+struct ZvsPolish {
+    std::function<std::optional<ExactPoint>(const ExactPoint& above, const ExactPoint& below)> boundary;
+    std::function<std::optional<ExactPoint>(std::size_t index)> peak;
+};
+
+std::optional<ExactPoint> HighestWithZvs(const std::vector<ExactSample>& samples, double needed, const ZvsPolish& polish);
 
 // For requirements and a tank that RequirementsError passes.
 OperatingRange OperatingRangeOf(const Requirements& requirements, const TankComponents& tank);

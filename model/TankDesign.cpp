@@ -1,5 +1,6 @@
 #include "model/TankDesign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -105,12 +106,15 @@ std::vector<Relaxation> RelaxationsFor(const Requirements& r, const Binding& hea
 
 // Whether some tank meets the requirements on this judge.
 template <class MakeJudge>
-bool Feasible(const Requirements& r, SearchSpace space, MakeJudge makeJudge, int& evaluations)
+bool Feasible(const Requirements& r, SearchSpace space, MakeJudge makeJudge, int& evaluations, bool& spent)
 {
     space.firstMeeting = true;
+    // What is left of the one budget: the obstacle's searches share it with the search itself.
+    space.budget = std::max(space.budget - evaluations, 0);
     auto judge = makeJudge(r);
     const TankSearchResult result = SearchTank(judge, r, space);
     evaluations += result.evaluations;
+    spent = spent || result.budgetSpent;
     return result.best.has_value();
 }
 
@@ -118,14 +122,14 @@ bool Feasible(const Requirements& r, SearchSpace space, MakeJudge makeJudge, int
 // would: the loosest first, then bisection (on a log scale where the value stays positive).
 template <class MakeJudge>
 std::vector<std::string> Obstacles(const Requirements& r, const SearchSpace& space, const SearchedTank& closest, MakeJudge makeJudge,
-                                   int& evaluations)
+                                   int& evaluations, bool& spent)
 {
     const std::string what = "no tank keeps " + HeavyText(r, closest.verdict.heavy) + " " + LightText(r);
     std::vector<std::string> out;
     for (const Relaxation& relax : RelaxationsFor(r, closest.verdict.heavy)) {
         Requirements loose = r;
         relax.set(loose, relax.loosest);
-        if (!Feasible(loose, space, makeJudge, evaluations))
+        if (!Feasible(loose, space, makeJudge, evaluations, spent))
             continue;
         double tight = relax.from;
         double free = relax.loosest;
@@ -134,7 +138,7 @@ std::vector<std::string> Obstacles(const Requirements& r, const SearchSpace& spa
             const double mid = logScale ? std::sqrt(tight * free) : (tight + free) / 2;
             Requirements q = r;
             relax.set(q, mid);
-            (Feasible(q, space, makeJudge, evaluations) ? free : tight) = mid;
+            (Feasible(q, space, makeJudge, evaluations, spent) ? free : tight) = mid;
         }
         out.push_back(what + ": " + relax.name + (relax.up ? " ≥ " : " ≤ ") + relax.show(free) + " would");
     }
@@ -152,7 +156,7 @@ TankDesign Search(const Requirements& r, const SearchSpace& space, MakeJudge mak
     design.evaluations = result.evaluations;
     design.budgetSpent = result.budgetSpent;
     if (!result.best) {
-        design.obstacles = Obstacles(r, space, result.closest, makeJudge, design.evaluations);
+        design.obstacles = Obstacles(r, space, result.closest, makeJudge, design.evaluations, design.budgetSpent);
         return design;
     }
     TankCandidate found = result.best->tank;

@@ -21,7 +21,7 @@ struct TankDesign {
     std::optional<OperatingRange> range;  // the exact operating range of the tank found
     // Where none meets them: the requirement that stops every tank and what would free it.
     std::vector<std::string> obstacles;
-    int evaluations = 0;  // tanks judged, the obstacle's searches included
+    int evaluations = 0;  // tanks judged, the obstacle's searches included: at most the space's budget
     bool budgetSpent = false;
 };
 

@@ -30,10 +30,19 @@
 // bands, the slices that polish them scan Q only near the band's own Q. Each edge costs a few tanks:
 // the slacks are logs of ratios, nearly straight in log n, so secant steps close the bracket.
 //
-// The budget counts the tanks judged (20,000 by default; the worked example takes about 3,500 on
-// the exact judge and 2,400 on FHA's); when it runs out the search ends with the best so far and
-// says so. Every loop is bounded on its own too: scans of fixed size, at most kMaxDoublings steps to
-// an edge, kEdgeIterations for its root, kBrentIterations for a polish.
+// Where the best Q sits on an end of Q's range, the line over k runs again on a range widened by
+// kQWidening past that end, at most kQWidenings times, while it finds a better tank.
+//
+// The budget counts the tanks judged (20,000 by default; the worked example takes about 1,700 on
+// the exact judge, 5,300 with a dead time, 100 with n fixed too, and 2,400 on FHA's); the time
+// grows in proportion to them. When it runs out the search ends with the best so far and says so
+// (budgetSpent). The design's searches for an obstacle share the one budget with the search
+// itself, so a design never judges more tanks than it; the exact design's check of its tank adds
+// at most 11 operating ranges (TankDesign.cpp). On the exact judge a tank costs 20 to 30 orbit
+// solves (on a new k or Q about 70, the curve's scan; with only n moved 10 to 20, its crossings and
+// headroom found from the last ones). Every loop is bounded on its own too: scans of fixed size,
+// at most kMaxDoublings steps to an edge, kEdgeIterations for its root (kBandEdgeIterations for a
+// band's), kBrentIterations for a polish.
 
 struct SearchSpace {
     double nFixed = 0;  // 0: n is searched
@@ -54,7 +63,8 @@ struct TankSearchResult {
     std::optional<SearchedTank> best;  // the least current among the tanks that meet everything
     SearchedTank closest;              // none met: the tank nearest to it (largest Gap)
     bool kAtBound = false;             // the best k is one of the space's ends
-    bool qAtBound = false;             // the best Q is one of the space's ends
+    bool qAtBound = false;             // the best Q is one of the ends of the Q range searched
+    double qLow = 0, qHigh = 0;        // the Q range searched, widened where the best Q sat on an end
     int evaluations = 0;
     bool budgetSpent = false;
 };
@@ -63,6 +73,10 @@ namespace tank_search {
 
 inline constexpr double kEdgeTolerance = 1e-5;  // relative, on the variable whose edge is sought
 inline constexpr int kEdgeIterations = 60;
+// A band's edge only bounds the polish of the current there, and each of its tanks is a heavy edge:
+// where it is a jump (the heavy edge moving to another corner) the interpolating root crawls, so
+// it stops after these, its bracket by then a few times narrower than the scan's step.
+inline constexpr int kBandEdgeIterations = 8;
 inline constexpr int kBrentIterations = 10;
 inline constexpr int kMaxDoublings = 40;
 inline constexpr int kPolishedBands = 2;
@@ -71,8 +85,48 @@ inline constexpr double kNearBound = 1e-3;
 // The span and the scan of Q around a band's own while its k is polished.
 inline constexpr double kNearSpan = 1.6;
 inline constexpr int kNearScan = 4;
+// Q's range widened by this factor past an end the best Q sits on, at most this often.
+inline constexpr double kQWidening = 10;
+inline constexpr int kQWidenings = 2;
 inline constexpr double kAim = kEdgeTolerance / 4;  // in slack, about log x
 inline constexpr double kLargestStep = 1.5;  // in log x
+inline constexpr double kLargestEdgeSlope = 2;  // of an edge's log over the log of what a line moves
+
+// Where the next heavy edge lies, from the ones found: at the nearest one's, or on the line through
+// the two nearest in logs. With n fixed, Q's edge moves nearly straight with k and the line starts
+// the next one a few tanks closer; n's edge over Q may jump where the binding corner changes, and
+// a line through a jump starts it farther.
+class EdgeGuess {
+public:
+    void Add(double along, double at) { seen_.push_back({std::log(along), std::log(at)}); }
+    void Clear() { seen_.clear(); }
+    bool Empty() const { return seen_.empty(); }
+
+    std::optional<double> At(double along, bool straight) const
+    {
+        const double u = std::log(along);
+        const std::pair<double, double>* nearest = nullptr;
+        const std::pair<double, double>* next = nullptr;
+        for (const auto& p : seen_) {
+            if (!nearest || std::fabs(p.first - u) < std::fabs(nearest->first - u)) {
+                if (nearest && nearest->first != p.first)
+                    next = nearest;
+                nearest = &p;
+            } else if (p.first != nearest->first && (!next || std::fabs(p.first - u) < std::fabs(next->first - u))) {
+                next = &p;
+            }
+        }
+        if (!nearest)
+            return std::nullopt;
+        if (!next || !straight)
+            return std::exp(nearest->second);
+        const double slope = std::clamp((next->second - nearest->second) / (next->first - nearest->first), -kLargestEdgeSlope, kLargestEdgeSlope);
+        return std::exp(nearest->second + slope * (u - nearest->first));
+    }
+
+private:
+    std::vector<std::pair<double, double>> seen_;  // (log along, log edge)
+};
 
 template <class Judge>
 class Searcher {
@@ -90,6 +144,23 @@ public:
         // band's own: the best Q moves smoothly with k.
         std::optional<SearchedTank> best = Line(space_.kLow, space_.kHigh, space_.kScan, [&](double k) { return Slice(k); },
                                                 [&](const SearchedTank& near) { qNear_ = near.tank.q; });
+        // Q's range follows the problem: where the best Q sits on an end, the line over k runs again
+        // on a range widened past it, while it finds a better tank and the budget lasts.
+        for (int i = 0; i < kQWidenings && !firstMet_ && !result_.budgetSpent && best && best->verdict.Meets() && space_.nFixed == 0; ++i) {
+            const bool low = OnEnd(best->tank.q, space_.qLow);
+            if (!low && !OnEnd(best->tank.q, space_.qHigh))
+                break;
+            const SearchSpace before = space_;
+            (low ? space_.qLow : space_.qHigh) *= low ? 1 / kQWidening : kQWidening;
+            qNear_.reset();
+            std::optional<SearchedTank> wider = Line(space_.kLow, space_.kHigh, space_.kScan, [&](double k) { return Slice(k); },
+                                                     [&](const SearchedTank& near) { qNear_ = near.tank.q; });
+            if (!Better(wider, best)) {
+                space_ = before;  // the best still sits on the end it was on
+                break;
+            }
+            best = wider;
+        }
         result_.evaluations = used_;
         if (firstMet_)
             best = firstMet_;
@@ -97,9 +168,11 @@ public:
             result_.best = best;
             const double k = best->tank.k;
             const double q = best->tank.q;
-            result_.kAtBound = std::fabs(k - space_.kLow) <= kNearBound * k || std::fabs(k - space_.kHigh) <= kNearBound * k;
-            result_.qAtBound = std::fabs(q - space_.qLow) <= kNearBound * q || std::fabs(q - space_.qHigh) <= kNearBound * q;
+            result_.kAtBound = OnEnd(k, space_.kLow) || OnEnd(k, space_.kHigh);
+            result_.qAtBound = OnEnd(q, space_.qLow) || OnEnd(q, space_.qHigh);
         }
+        result_.qLow = space_.qLow;
+        result_.qHigh = space_.qHigh;
         return result_;
     }
 
@@ -111,6 +184,8 @@ private:
     TankSearchResult result_;
     std::optional<SearchedTank> firstMet_;
     std::optional<double> qNear_;
+    EdgeGuess qEdges_, lastQEdges_;  // n's edges over Q in this slice and the last
+    EdgeGuess kEdges_;               // with n fixed, Q's edges over k
 
     std::optional<SearchedTank> Judge1(const TankCandidate& t)
     {
@@ -130,6 +205,8 @@ private:
     }
 
     // How far a tank on the heavy edge is from meeting the light family too; off the edge, its gap.
+    static bool OnEnd(double x, double end) { return std::fabs(x - end) <= kNearBound * x; }
+
     static double EdgeSlack(const CandidateVerdict& v) { return v.heavySlack >= 0 ? v.lightSlack : v.Gap(); }
 
     static bool Better(const std::optional<SearchedTank>& a, const std::optional<SearchedTank>& b)
@@ -228,13 +305,21 @@ private:
     std::optional<SearchedTank> Slice(double k)
     {
         if (space_.nFixed > 0) {
-            const TankCandidate t{space_.nFixed, k, 1.0};
-            return HeavyEdge(t, 1.0, [](TankCandidate& c, double v) { c.q = v; });
-        }
-        const auto edge = [&](double q) {
-            std::optional<SearchedTank> s = HeavyEdge(TankCandidate{nStart_, k, q}, nStart_, [](TankCandidate& c, double v) { c.n = v; });
+            const double start = kEdges_.At(k, true).value_or(1.0);
+            std::optional<SearchedTank> s = HeavyEdge(TankCandidate{space_.nFixed, k, start}, start, [](TankCandidate& c, double v) { c.q = v; });
             if (s)
-                nStart_ = s->tank.n;  // the next Q's edge is near
+                kEdges_.Add(k, s->tank.q);
+            return s;
+        }
+        // A slice's first edges start from the last slice's at the same Q: k moves them little.
+        if (!qEdges_.Empty())
+            lastQEdges_ = qEdges_;
+        qEdges_.Clear();
+        const auto edge = [&](double q) {
+            const double start = qEdges_.At(q, false).value_or(lastQEdges_.At(q, false).value_or(nStart_));
+            std::optional<SearchedTank> s = HeavyEdge(TankCandidate{start, k, q}, start, [](TankCandidate& c, double v) { c.n = v; });
+            if (s)
+                qEdges_.Add(q, s->tank.n);
             return s;
         };
         const auto nothing = [](const SearchedTank&) {};
@@ -336,7 +421,7 @@ private:
         if (std::isfinite(gFail))
             RootInBracket(gap, std::min(failing, meeting), std::max(failing, meeting),
                           failing < meeting ? gFail : EdgeSlack(yMeet.verdict), failing < meeting ? EdgeSlack(yMeet.verdict) : gFail,
-                          kEdgeTolerance, kEdgeIterations);
+                          kEdgeTolerance, kBandEdgeIterations);
         return kept;
     }
 

@@ -212,3 +212,28 @@ TEST(TankSearch, NoTankNamesTheObstacleAndWhatFreesIt)
 }
 
 }  // namespace
+
+// Requirements no tank can meet over a wide search, on either judge: an input range of 10 to 1
+// with a short dead time against a large Coss, and a switching window of 2 kHz. The search, the
+// obstacle's searches with it, end within the budget, with the budget spent said.
+TEST(TankSearch, AdversarialRequirementsEndWithinTheBudget)
+{
+    Requirements r = WorkedExample();
+    r.vinMin = 100;
+    r.vinMax = 1000;
+    r.deadTime = 20e-9;
+    r.coss = 1e-9;
+    r.fminHz = 84e3;
+    r.fmaxHz = 86e3;
+    SearchSpace space;
+    space.budget = 600;
+    for (const auto design : {ExactTankDesign, FhaTankDesign}) {
+        const TankDesign found = design(r, space);
+        EXPECT_LE(found.evaluations, space.budget);
+        EXPECT_FALSE(found.candidate);
+        EXPECT_FALSE(found.obstacles.empty());
+        if (found.evaluations == space.budget) {
+            EXPECT_TRUE(found.budgetSpent);
+        }
+    }
+}
