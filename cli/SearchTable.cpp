@@ -63,9 +63,9 @@ std::string TankText(const TankDesign& d)
            + ")";
 }
 
-std::string MissesText(const std::vector<std::string>& lines)
+std::string MissesText(const std::string& label, const std::vector<std::string>& lines)
 {
-    std::string out = TableRow("verdict", "misses " + std::to_string(lines.size()) + ":");
+    std::string out = TableRow(label, "misses " + std::to_string(lines.size()) + ":");
     for (const std::string& line : lines)
         out += "  " + line + "\n";
     return out;
@@ -88,7 +88,7 @@ std::string ExactPart(const Requirements& r, const TankDesign& d, const SearchSp
     if (!d.tank || !d.range)
         return TableRow("search", "no tank meets the requirements over " + SpaceText(r, space) + " ("
                                       + JudgedText(d) + ")")
-               + MissesText(d.obstacles);
+               + MissesText("verdict", d.obstacles);
     return TableRow("search", "found by the search: the least primary RMS current at vin_nom_full, "
                                   + Amperes(d.rmsObjectiveA) + ", over " + SpaceText(r, space) + " ("
                                   + JudgedText(d) + ")")
@@ -112,7 +112,7 @@ std::string FhaPart(const TankDesign& d, const SearchSpace& space)
 {
     if (!d.tank || !d.range)
         return TableRow("FHA design", "none: on FHA no tank meets the requirements (" + JudgedText(d) + ")")
-               + MissesText(d.obstacles);
+               + MissesText("FHA verdict", d.obstacles);
     std::string out = TableRow("FHA design", TankText(d) + ", FHA's current " + Amperes(d.rmsObjectiveA)
                                                  + (d.kAtBound || d.qAtBound ? "; " + BoundText(d, space) : ""));
     out += TableRow("exactly", "its corners on the exact operating range:") + ShortCorners(*d.range);
