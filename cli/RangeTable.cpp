@@ -49,12 +49,6 @@ std::string Amperes(double a)
     return Significant(a, kVerdictDigits) + " A";
 }
 
-std::string ZvsText(const std::optional<Zvs>& zvs)
-{
-    if (!zvs)
-        return kNone;
-    return *zvs == Zvs::Yes ? "yes" : *zvs == Zvs::No ? "no" : "undecided";
-}
 
 std::string Percent(double value)
 {
@@ -146,6 +140,13 @@ std::string NoZvsText(const OperatingRange& range, const RangeCorner& c)
 }
 
 }  // namespace
+
+std::string ZvsText(const std::optional<Zvs>& zvs)
+{
+    if (!zvs)
+        return kNone;
+    return *zvs == Zvs::Yes ? "yes" : *zvs == Zvs::No ? "no" : "undecided";
+}
 
 std::string MissText(const OperatingRange& range, const RangeMiss& miss)
 {

@@ -101,8 +101,7 @@ std::string ShortCorners(const OperatingRange& range)
     const std::vector<std::string> missed = MissedNames(range);
     for (const RangeCorner& c : range.corners) {
         const bool misses = std::find(missed.begin(), missed.end(), c.name) != missed.end();
-        const std::string zvs = !c.zvs ? "-" : *c.zvs == Zvs::Yes ? "yes" : *c.zvs == Zvs::No ? "no" : "undecided";
-        rows.push_back({"  " + c.name, c.fsHz ? HertzText(*c.fsHz, kFrequencyDigits) : "none", zvs,
+        rows.push_back({"  " + c.name, c.fsHz ? HertzText(*c.fsHz, kFrequencyDigits) : "none", ZvsText(c.zvs),
                         c.stresses ? Significant(c.stresses->iRmsA, kFigureDigits) : "-", misses ? "misses" : "meets"});
     }
     return ColumnsText(rows);
