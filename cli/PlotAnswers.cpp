@@ -93,8 +93,13 @@ PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs)
         if (needs & kNeedsPoints)
             a.point = ExactGainAt(*request.atG, curve.k, curve.Q);
     }
-    if (request.range && (needs & (kNeedsRange | kNeedsMap)))
-        answers.range = OperatingRangeOf(request.range->requirements, request.range->tank);
+    if (request.range && request.range->tank && (needs & (kNeedsRange | kNeedsMap))) {
+        // The search's tank has its range already.
+        const std::optional<SearchedDesigns>& search = request.range->search;
+        answers.range = search && search->exact.range
+                            ? *search->exact.range
+                            : OperatingRangeOf(request.range->requirements, *request.range->tank);
+    }
     if (answers.range && (needs & kNeedsMap))
         answers.map = OperatingMapOf(*answers.range);
     return answers;

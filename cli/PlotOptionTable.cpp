@@ -125,7 +125,9 @@ const PlotOptionRow kRows[] = {
      "the output voltage at full load: with --vin MIN:NOM:MAX and\n"
      "--pout, the requirements; with the tank (--lr --cr --lm --n),\n"
      "--design, --json, -o, --csv and --map answer for its six\n"
-     "corners {Vin min, nom, max} x {full, light load}",
+     "corners {Vin min, nom, max} x {full, light load}; with --fr\n"
+     "and no tank, for the tank the search finds (--n fixes n),\n"
+     "beside the one FHA would have chosen",
      [](PlotOptions& o, const Argument& a) { o.vout = a.number; }},
     {"--pout", nullptr, OptionValue::SiValue, "W", 1, 0, 0, RangeRole::Requirement, 0,
      "the output power at full load",

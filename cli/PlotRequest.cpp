@@ -54,14 +54,22 @@ PlotRequestResult ResolveRange(const PlotOptions& options, unsigned outputs)
     result.error = RequirementsError(requirements, inputs);
     if (!result.error.empty())
         return result;
-    const TankChoice choice = TankFor(requirements, inputs);
+    TankChoice choice = TankFor(requirements, inputs);
+    request.outputs = outputs;
+    request.range = PlotRange{requirements, choice.tank, std::move(choice.search)};
+    request.bridge = requirements.bridge;
+    request.jsonPath = options.jsonPath;
+    request.csvPath = options.csvPath;
+    if (options.chartPath)
+        request.chart = PictureOf(options, *options.chartPath);
+    if (options.mapPath)
+        request.map = PictureOf(options, *options.mapPath);
     if (!choice.tank) {
-        result.error = choice.error;
+        // No tank meets them: the table and the JSON say why; there are no curves to draw.
+        request.frHz = requirements.frHz;
         return result;
     }
     const TankComponents& tank = *choice.tank;
-    request.outputs = outputs;
-    request.range = PlotRange{requirements, tank};
     const double k = tank.lm / tank.lr;
     const std::pair<const char*, double> loads[] = {{"full load", requirements.pout},
                                                     {"light load", requirements.light * requirements.pout}};
@@ -74,13 +82,6 @@ PlotRequestResult ResolveRange(const PlotOptions& options, unsigned outputs)
         request.gains.push_back(ChartGain(RequiredGain(requirements, tank, vin)));
     request.frHz = ResonantFrequency(tank.lr, tank.cr);
     request.exact = true;
-    request.bridge = requirements.bridge;
-    if (options.chartPath)
-        request.chart = PictureOf(options, *options.chartPath);
-    if (options.mapPath)
-        request.map = PictureOf(options, *options.mapPath);
-    request.csvPath = options.csvPath;
-    request.jsonPath = options.jsonPath;
     return result;
 }
 

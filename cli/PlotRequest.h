@@ -7,6 +7,7 @@
 #include "chart/ChartOverlays.h"
 #include "cli/ChartFormat.h"
 #include "cli/PlotOptions.h"
+#include "cli/TankFor.h"
 #include "model/Requirements.h"
 #include "model/Tank.h"
 
@@ -45,7 +46,8 @@ struct ChartOutput {
 // tank's at full and light load, and the gains the M of Vin min, nom and max.
 struct PlotRange {
     Requirements requirements;
-    TankComponents tank;
+    std::optional<TankComponents> tank;  // none: the search found none, and nothing is drawn
+    std::optional<SearchedDesigns> search;  // where the search chose the tank
 };
 
 struct PlotRequest {

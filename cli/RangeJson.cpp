@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/RangeTable.h"
+#include "model/TankCandidate.h"
 
 namespace {
 
@@ -13,9 +14,8 @@ Json OrNull(const std::optional<double>& v)
     return v ? Json(*v) : Json(nullptr);
 }
 
-Json RequirementsJson(const OperatingRange& range)
+Json RequirementsJson(const Requirements& r, double fmaxHz)
 {
-    const Requirements& r = range.requirements;
     Json object;
     object["vin_min_v"] = r.vinMin;
     object["vin_nom_v"] = r.vinNom;
@@ -24,27 +24,12 @@ Json RequirementsJson(const OperatingRange& range)
     object["pout_w"] = r.pout;
     object["light"] = r.light;
     object["fmin_hz"] = OrNull(r.fminHz);
-    object["fmax_hz"] = range.fmaxHz;
+    object["fmax_hz"] = fmaxHz;
     object["bridge"] = r.bridge == Bridge::Full ? "full" : "half";
     object["vf_v"] = r.vf;
     object["margin"] = r.margin;
     object["dead_time_s"] = OrNull(r.deadTime);
     object["coss_f"] = OrNull(r.coss);
-    return object;
-}
-
-Json TankJson(const OperatingRange& range)
-{
-    Json object;
-    object["n"] = range.tank.n;
-    object["k"] = range.k;
-    object["q"] = range.qFull;
-    object["q_light"] = range.qLight;
-    object["z0_ohm"] = range.z0;
-    object["lr_h"] = range.tank.lr;
-    object["cr_f"] = range.tank.cr;
-    object["lm_h"] = range.tank.lm;
-    object["fr_hz"] = range.frHz;
     return object;
 }
 
@@ -87,20 +72,81 @@ Json HeadroomJson(const OperatingRange& range)
     return object;
 }
 
+// The primary's RMS current at the nominal full-load corner: what the search minimises.
+Json NominalCurrent(const OperatingRange& range)
+{
+    const std::optional<CornerStresses>& s = range.corners[kNomFullCorner].stresses;
+    return s ? Json(s->iRmsA) : Json(nullptr);
+}
+
+Json TankJson(const OperatingRange& range, const char* foundBy)
+{
+    Json object;
+    object["found_by"] = foundBy;
+    object["n"] = range.tank.n;
+    object["k"] = range.k;
+    object["q"] = range.qFull;
+    object["q_light"] = range.qLight;
+    object["z0_ohm"] = range.z0;
+    object["lr_h"] = range.tank.lr;
+    object["cr_f"] = range.tank.cr;
+    object["lm_h"] = range.tank.lm;
+    object["fr_hz"] = range.frHz;
+    return object;
+}
+
+// The range's own answers: its corners, headroom and verdict.
+void AddRange(Json& object, const OperatingRange& range)
+{
+    object["corners"] = Json::array();
+    for (const RangeCorner& c : range.corners)
+        object["corners"].push_back(CornerJson(c));
+    object["headroom"] = HeadroomJson(range);
+    object["meets"] = range.Meets();
+    object["misses"] = Json::array();
+    for (const RangeMiss& miss : range.misses)
+        object["misses"].push_back(MissText(range, miss));
+}
+
+// One search's answer: its tank and that tank's exact range, or no tank and what stops every tank.
+Json DesignJson(const TankDesign& design)
+{
+    Json object;
+    if (design.tank && design.range) {
+        Json tank = TankJson(*design.range, "search");
+        tank["rms_objective_a"] = design.rmsObjectiveA;
+        tank["k_at_bound"] = design.kAtBound;
+        tank["q_at_bound"] = design.qAtBound;
+        object["tank"] = tank;
+        AddRange(object, *design.range);
+    } else {
+        object["tank"] = nullptr;
+        object["corners"] = Json::array();
+        object["headroom"] = nullptr;
+        object["meets"] = false;
+        object["misses"] = design.obstacles;
+    }
+    object["search"] = {{"evaluations", design.evaluations}, {"budget_spent", design.budgetSpent}};
+    return object;
+}
+
 }  // namespace
 
 std::string RangeJson(const OperatingRange& range)
 {
     Json document;
-    document["requirements"] = RequirementsJson(range);
-    document["tank"] = TankJson(range);
-    document["corners"] = Json::array();
-    for (const RangeCorner& c : range.corners)
-        document["corners"].push_back(CornerJson(c));
-    document["headroom"] = HeadroomJson(range);
-    document["meets"] = range.Meets();
-    document["misses"] = Json::array();
-    for (const RangeMiss& miss : range.misses)
-        document["misses"].push_back(MissText(range, miss));
+    document["requirements"] = RequirementsJson(range.requirements, range.fmaxHz);
+    document["tank"] = TankJson(range, "given");
+    document["tank"]["rms_objective_a"] = NominalCurrent(range);
+    AddRange(document, range);
+    return document.dump(2) + "\n";
+}
+
+std::string SearchJson(const Requirements& requirements, const SearchedDesigns& designs)
+{
+    Json document;
+    document["requirements"] = RequirementsJson(requirements, FmaxHz(requirements, *requirements.frHz));
+    document.update(DesignJson(designs.exact));
+    document["fha_design"] = DesignJson(designs.fha);
     return document.dump(2) + "\n";
 }

@@ -49,12 +49,6 @@ std::string Amperes(double a)
     return Significant(a, kVerdictDigits) + " A";
 }
 
-std::string ZvsText(const std::optional<Zvs>& zvs)
-{
-    if (!zvs)
-        return kNone;
-    return *zvs == Zvs::Yes ? "yes" : *zvs == Zvs::No ? "no" : "undecided";
-}
 
 std::string Percent(double value)
 {
@@ -94,21 +88,7 @@ std::string CornerTable(const std::vector<RangeCorner>& corners)
                                                    "I sec A", "VCr pk V"}};
     for (const RangeCorner& c : corners)
         rows.push_back(CornerCells(c));
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const std::vector<std::string>& row : rows)
-        for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
-    std::string out;
-    for (const std::vector<std::string>& row : rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            line += row[i];
-            if (i + 1 < row.size())
-                line.resize(line.size() + widths[i] - row[i].size() + 2, ' ');
-        }
-        out += line + "\n";
-    }
-    return out;
+    return ColumnsText(rows);
 }
 
 std::string HeadroomText(const OperatingRange& range)
@@ -160,6 +140,13 @@ std::string NoZvsText(const OperatingRange& range, const RangeCorner& c)
 }
 
 }  // namespace
+
+std::string ZvsText(const std::optional<Zvs>& zvs)
+{
+    if (!zvs)
+        return kNone;
+    return *zvs == Zvs::Yes ? "yes" : *zvs == Zvs::No ? "no" : "undecided";
+}
 
 std::string MissText(const OperatingRange& range, const RangeMiss& miss)
 {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The text tables' pieces (--design, --at): a row, and numbers to the digits a reader compares.
 
@@ -23,3 +24,6 @@ inline constexpr int kTableHertzDigits = 9;
 
 // "g 0.5 (50 kHz)": g as an exact figure, in hertz too where Fr is known.
 std::string TableG(double g, const std::optional<double>& frHz);
+
+// Rows of cells in columns as wide as their widest cell, two spaces apart, a line each.
+std::string ColumnsText(const std::vector<std::vector<std::string>>& rows);

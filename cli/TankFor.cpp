@@ -1,8 +1,13 @@
 #include "cli/TankFor.h"
 
-TankChoice TankFor(const Requirements&, const TankInputs& inputs)
+#include <utility>
+
+TankChoice TankFor(const Requirements& requirements, const TankInputs& inputs)
 {
     if (const std::optional<TankComponents> tank = TankOf(inputs))
-        return {tank, {}};
-    return {std::nullopt, "give the tank: --lr --cr --lm --n"};
+        return {tank, std::nullopt};
+    const SearchSpace space = SpaceFor(inputs.n);
+    SearchedDesigns search{space, ExactTankDesign(requirements, space), FhaTankDesign(requirements, space)};
+    const std::optional<TankComponents> found = search.exact.tank;
+    return {found, std::move(search)};
 }

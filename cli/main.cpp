@@ -25,6 +25,7 @@
 #include "cli/PlotRequest.h"
 #include "cli/RangeJson.h"
 #include "cli/RangeTable.h"
+#include "cli/SearchTable.h"
 #include "model/ExactGain.h"
 #include "model/ExactNetlist.h"
 #include "model/ResponseModel.h"
@@ -178,11 +179,17 @@ bool WriteMap(const PlotRun& run, std::string& error)
 
 bool WriteRangeTable(const PlotRun& run, std::string& error)
 {
+    const PlotRange& range = *run.request.range;
+    if (range.search)
+        return WriteOutput("-", SearchTable(range.requirements, *range.search), error);
     return WriteOutput("-", RangeTable(*run.answers.range), error);
 }
 
 bool WriteRangeJson(const PlotRun& run, std::string& error)
 {
+    const PlotRange& range = *run.request.range;
+    if (range.search)
+        return WriteOutput(*run.request.jsonPath, SearchJson(range.requirements, *range.search), error);
     return WriteOutput(*run.request.jsonPath, RangeJson(*run.answers.range), error);
 }
 
@@ -191,6 +198,7 @@ struct OutputStep {
     PlotOutput output;
     unsigned needs;
     bool (*write)(const PlotRun& run, std::string& error);
+    bool drawsTank = false;  // the requirements' tank's curves: nothing to write where none was found
 };
 
 constexpr OutputStep kSteps[] = {
@@ -206,12 +214,22 @@ constexpr OutputStep kSteps[] = {
 // For requirements: their tank's curves, its corners on them, and the range's own outputs.
 // ParsePlotOptions refuses the rest.
 constexpr OutputStep kRangeSteps[] = {
-    {kChartOutput, kNeedsSweeps | kNeedsExactCurves | kNeedsRange, WriteChart},
-    {kMapOutput, kNeedsMap, WriteMap},
-    {kCsvOutput, kNeedsSweeps | kNeedsExactCurves, WriteCsv},
+    {kChartOutput, kNeedsSweeps | kNeedsExactCurves | kNeedsRange, WriteChart, true},
+    {kMapOutput, kNeedsMap, WriteMap, true},
+    {kCsvOutput, kNeedsSweeps | kNeedsExactCurves, WriteCsv, true},
     {kDesignOutput, kNeedsRange, WriteRangeTable},
     {kJsonOutput, kNeedsRange, WriteRangeJson},
 };
+
+// The file a tank's drawing goes to.
+std::string OutputPathOf(const PlotRequest& request, PlotOutput output)
+{
+    if (output == kChartOutput)
+        return request.chart->path;
+    if (output == kMapOutput)
+        return request.map->path;
+    return *request.csvPath;
+}
 
 std::span<const OutputStep> StepsOf(const PlotRequest& request)
 {
@@ -273,7 +291,15 @@ int Run(int argc, char** argv)
 
     const PlotRun run{request, answers, argc, argv};
     for (const OutputStep& step : StepsOf(request)) {
-        if (request.Wants(step.output) && !step.write(run, error))
+        if (!request.Wants(step.output))
+            continue;
+        if (step.drawsTank && request.range && !request.range->tank) {
+            // An answer, not a fault: the table and the JSON say why no tank meets them.
+            std::fprintf(stderr, "rezonix-plot: no tank meets the requirements: nothing to draw in %s\n",
+                         OutputPathOf(request, step.output).c_str());
+            continue;
+        }
+        if (!step.write(run, error))
             return Fail(kFileError, error);
     }
     return kOk;

@@ -38,7 +38,9 @@ std::string TankError(const TankInputs& t)
         else
             missing += std::string(missing.empty() ? "" : " ") + name;
     }
-    if (given > 0 && given < 4)
+    // --n alone fixes the turns ratio for the search; any other part alone is a tank given in part.
+    const bool turnsAlone = given == 1 && t.n;
+    if (given > 0 && given < 4 && !turnsAlone)
         return "the tank needs all four of --lr --cr --lm --n: " + missing + " missing";
     if (!NoneOrPositive(t.lr))
         return "--lr must be a positive inductance";

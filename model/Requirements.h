@@ -38,7 +38,7 @@ struct TankComponents {
     double lm;  // H
 };
 
-// The tank as it was given: all four parts, or none.
+// The tank as it was given: all four parts, none, or n alone (fixed for the search).
 struct TankInputs {
     std::optional<double> n;
     std::optional<double> lr;
@@ -47,7 +47,8 @@ struct TankInputs {
 };
 
 // Why the requirements cannot be answered, as one line naming the requirement, or empty: one that
-// contradicts itself or another, a tank given in part, or numbers whose answers lie beyond a double.
+// contradicts itself or another, a tank given in part (n alone is not: the search keeps it), or
+// numbers whose answers lie beyond a double.
 std::string RequirementsError(const Requirements& requirements, const TankInputs& tank);
 
 // The tank when all four parts were given.

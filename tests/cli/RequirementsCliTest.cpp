@@ -85,7 +85,15 @@ TEST(RequirementsCli, EachContradictionIsOneUsageLine)
         {With(kRange, {"--fr", "85k"}), "--fr and --lr --cr both give the resonant frequency; use one"},
         {With(With(vin, kOutput), {"--lr", "88.3u", "--cr", "39.7n", "--lm", "442u"}),
          "the tank needs all four of --lr --cr --lm --n: --n missing"},
-        {With(With(vin, kOutput), {"--fr", "85k"}), "give the tank: --lr --cr --lm --n"},
+        // Without a tank the search chooses one at --fr: --n alone fixes its turns ratio, any other
+        // part alone is a tank given in part.
+        {With(With(vin, kOutput), {"--n", "16.67"}), "the requirements need --fr, or the tank (--lr --cr --lm --n)"},
+        {With(With(vin, kOutput), {"--fr", "85k", "--lr", "88.3u"}),
+         "the tank needs all four of --lr --cr --lm --n: --cr --lm --n missing"},
+        {With(With(vin, kOutput), {"--fr", "85k", "--lm", "442u", "--n", "16.67"}),
+         "the tank needs all four of --lr --cr --lm --n: --lr --cr missing"},
+        {With(With(vin, kOutput), {"--fr", "85k", "--n", "0"}),
+         "bad value 0 for --n (a positive number, optionally with p n u m k M) (try --help)"},
         {With(vin, kOutput), "the requirements need --fr, or the tank (--lr --cr --lm --n)"},
         {With(kRange, {"--map", "map.txt"}), "unknown chart format of map.txt (use .png, .svg or .pdf) (try --help)"},
     };

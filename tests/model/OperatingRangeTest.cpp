@@ -363,8 +363,19 @@ TEST(Requirements, OneThatContradictsItselfIsNamed)
         {[](Requirements& r, TankInputs&) { r.coss = 200e-12; }, "--coss needs --dead-time"},
         {[](Requirements& r, TankInputs&) { r = WithDeadTime(r, 0, 200e-12); }, "--dead-time must be a positive time"},
         {[](Requirements&, TankInputs& t) { t.lm.reset(); }, "the tank needs all four of --lr --cr --lm --n: --lm missing"},
+        // n alone is no tank in part: the search keeps it, at the fr it needs.
         {[](Requirements&, TankInputs& t) { t = {kTank.n, std::nullopt, std::nullopt, std::nullopt}; },
-         "the tank needs all four of --lr --cr --lm --n: --lr --cr --lm missing"},
+         "the requirements need --fr, or the tank (--lr --cr --lm --n)"},
+        {[](Requirements& r, TankInputs& t) {
+             t = {kTank.n, std::nullopt, std::nullopt, std::nullopt};
+             r.frHz = 85e3;
+         },
+         ""},
+        {[](Requirements& r, TankInputs& t) {
+             t = {std::nullopt, kTank.lr, std::nullopt, std::nullopt};
+             r.frHz = 85e3;
+         },
+         "the tank needs all four of --lr --cr --lm --n: --cr --lm --n missing"},
         {[](Requirements&, TankInputs& t) { t.n = -1; }, "--n must be a positive turns ratio"},
         {[](Requirements& r, TankInputs&) { r.frHz = 85e3; }, "--fr and --lr --cr both give the resonant frequency; use one"},
         {[](Requirements&, TankInputs& t) { t = {}; }, "the requirements need --fr, or the tank (--lr --cr --lm --n)"},
