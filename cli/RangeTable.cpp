@@ -190,7 +190,7 @@ std::string RangeTable(const OperatingRange& range)
     out += TableRow("tank", "n " + Significant(t.n, kComponentDigits) + ", Lr " + SiText(t.lr, "H", kComponentDigits)
                                 + ", Cr " + SiText(t.cr, "F", kComponentDigits) + ", Lm "
                                 + SiText(t.lm, "H", kComponentDigits));
-    out += TableRow("ratio Lm/Lr", FormatShortest(range.k));
+    out += TableRow("ratio Lm/Lr", Significant(range.k, kGainDigits));
     out += TableRow("impedance Z0", Significant(range.z0, kGainDigits) + " ohm");
     out += TableRow("bridge", r.bridge == Bridge::Full ? "full (the tank sees +-Vin)" : "half (the tank sees +-Vin/2)");
     out += TableRow("full load", FormatShortest(r.pout) + " W at " + FormatShortest(r.vout) + " V, Q "
