@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "cli/RangeTable.h"
 #include "model/ExactGain.h"
 #include "model/ExactNetlist.h"
+#include "model/OperatingRange.h"
 #include "model/ResponseModel.h"
 #include "model/Tank.h"
 #include "platform/text/NumberFormat.h"
@@ -49,6 +51,27 @@ struct PlotRun {
     char** argv;
 };
 
+// Room above the highest gain the operating region reaches, so that its peak is not on the frame.
+constexpr double kRegionHeadroom = 0.1;
+
+// The top of a requirements chart's scale: the region the tank works in, every corner, gain line and
+// the full load's exact peak (the headroom's) with some room; the light load's much higher peak
+// would squeeze all of that into the bottom of the plot.
+double OperatingRegionTop(const OperatingRange& range, const ChartContent& content)
+{
+    double top = 0;
+    for (const ChartMark& mark : content.marks)
+        top = std::max(top, mark.gain);
+    for (const double G : content.gains)
+        top = std::max(top, G);
+    if (const std::optional<ExactPoint>& point = range.headroom.point)
+        top = std::max(top, point->gain);
+    const ChartCurve& full = content.curves.front();
+    if (full.exact && full.exact->peak)
+        top = std::max(top, full.exact->peak->gain);
+    return top * (1 + kRegionHeadroom);
+}
+
 // A curve's chart: the sweeps the run made for every output.
 ChartContent ChartOf(const PlotRun& run)
 {
@@ -67,6 +90,7 @@ ChartContent ChartOf(const PlotRun& run)
                 content.marks.push_back(
                     {corner.pout == range->requirements.pout ? 0u : 1u, point->g, point->gain, corner.name});
         }
+        content.scaleTop = OperatingRegionTop(*range, content);
     }
     content.exactZvs = ExactZvsBoundariesOf(content);
     return content;
