@@ -143,6 +143,11 @@ private:
     void DrawScaleTexts();
 
     void Select(Pen* pen) { m_selection.SelectPen(pen); }
+    // The corners at Vin min and max sit on the plot's side edges, their dots half outside: the
+    // values and names beside those edges keep clear of them.
+    int EdgeDotClearance() const { return m_map.corners.empty() ? 0 : kDotPenWidth / 2; }
+    // From the plot's right edge to the names there.
+    int ColumnOffset() const { return EdgeDotClearance() + kLabelGap + (m_joined ? kLeaderRun : 0); }
     // Kept to be drawn last, so that no line crosses a text; moved inside the picture where it fits.
     void AddText(const std::string& text, int left, int top);
     int Width(const std::string& text) { return m_dc.GetTextExtent(text).cx; }
@@ -264,7 +269,7 @@ void MapDrawing::CollectColumn()
     int widest = 0;
     for (const ColumnLabel& label : m_column)
         widest = std::max(widest, Width(label.text) + (label.arrow != 0 ? kArrowRoom : 0));
-    m_columnWidth = kLabelGap + (m_joined ? kLeaderRun : 0) + widest;
+    m_columnWidth = ColumnOffset() + widest;
 }
 
 void MapDrawing::SpreadColumn()
@@ -323,7 +328,7 @@ bool MapDrawing::LayOutHorizontally()
     int valuesWidth = 0;
     for (int i = 0; i <= m_fScale.Intervals(); ++i)
         valuesWidth = std::max(valuesWidth, Width(m_fScale.Label(i)));
-    m_frame.left = kEdge + valuesWidth + kLabelGap;
+    m_frame.left = kEdge + valuesWidth + EdgeDotClearance() + kLabelGap;
     // The legend gives way first, then the lines' names, rather than the plot.
     const int right = m_cx - kEdge;
     const int both = right - m_legendWidth - kLegendGap - m_columnWidth;
@@ -546,7 +551,7 @@ void MapDrawing::DrawColumn()
 {
     if (!m_showColumn)
         return;
-    const int left = m_frame.right + kLabelGap + (m_joined ? kLeaderRun : 0);
+    const int left = m_frame.right + ColumnOffset();
     Select(&m_leaderPen);
     for (const ColumnLabel& label : m_column) {
         if (!label.shown)
@@ -620,7 +625,7 @@ void MapDrawing::DrawScaleTexts()
     for (int i = 0; i <= m_fScale.Intervals(); ++i) {
         const std::string text = m_fScale.Label(i);
         const int y = static_cast<int>(std::lround(Y(m_fScale.Value(i) * 1e3)));
-        AddText(text, m_frame.left - kLabelGap - Width(text), y + m_h / 2);
+        AddText(text, m_frame.left - EdgeDotClearance() - kLabelGap - Width(text), y + m_h / 2);
     }
     const int valuesTop = m_frame.bottom - kLabelGap - m_h / 2;
     for (int i = 0; i <= m_vinScale.Intervals(); ++i) {

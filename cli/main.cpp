@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -55,9 +56,9 @@ struct PlotRun {
 constexpr double kRegionHeadroom = 0.1;
 
 // The top of a requirements chart's scale: the region the tank works in, every corner, gain line and
-// the full load's exact peak (the headroom's) with some room; the light load's much higher peak
-// would squeeze all of that into the bottom of the plot.
-double OperatingRegionTop(const OperatingRange& range, const ChartContent& content)
+// the full load's peaks (the exact one the headroom's) with some room; the light load's much higher
+// peak would squeeze all of that into the bottom of the plot.
+std::optional<double> OperatingRegionTop(const OperatingRange& range, const ChartContent& content)
 {
     double top = 0;
     for (const ChartMark& mark : content.marks)
@@ -67,8 +68,13 @@ double OperatingRegionTop(const OperatingRange& range, const ChartContent& conte
     if (const std::optional<ExactPoint>& point = range.headroom.point)
         top = std::max(top, point->gain);
     const ChartCurve& full = content.curves.front();
+    if (full.sweep.bPeakFound)
+        top = std::max(top, full.sweep.dPeakResponse);
     if (full.exact && full.exact->peak)
         top = std::max(top, full.exact->peak->gain);
+    // Nothing to show: the chart's own scale.
+    if (!(top > 0) || !std::isfinite(top))
+        return std::nullopt;
     return top * (1 + kRegionHeadroom);
 }
 

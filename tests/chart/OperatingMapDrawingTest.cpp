@@ -324,6 +324,15 @@ TEST(OperatingMapDrawing, CornersAreDottedAndNamedWithoutOverlap)
                 EXPECT_FALSE(Overlap(label, disc));
             }
         }
+        // Every text, the names at the lines' right ends too, stands clear of every dot, the corners'
+        // on the plot's right edge among them: by half a millimetre at least, so as not to touch.
+        constexpr int kClear = kDotWidth / 2 + 5;
+        for (const Op& text : texts) {
+            for (const Op& dot : dots)
+                EXPECT_FALSE(Overlap(text.rect, {dot.from.x - kClear, dot.from.y + kClear, dot.from.x + kClear,
+                                                 dot.from.y - kClear}))
+                    << text.text;
+        }
     }
 }
 
