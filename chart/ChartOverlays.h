@@ -61,9 +61,16 @@ struct ChartContent {
     // With the exact curves and the ZVS boundary: the exact boundary too (ExactZvsBoundariesOf).
     // Initialised here, so that aggregates that leave it out need not name it.
     std::vector<ExactZvsBoundary> exactZvs = {};
+    // With a value, the amplitude scale grows no further than this gain needs, whatever the peaks:
+    // a curve above it is clipped at the plot's top and its peak named "above the scale" in the
+    // legend. For the region a design works in; none keeps the chart's own scale.
+    std::optional<double> scaleTop = std::nullopt;
 
     // Anything beyond the window's chart.
-    bool Design() const { return curves.size() > 1 || !gains.empty() || zvs || frHz || exact || !marks.empty(); }
+    bool Design() const
+    {
+        return curves.size() > 1 || !gains.empty() || zvs || frHz || exact || !marks.empty() || scaleTop;
+    }
 };
 
 // How the legend and a family's CSV name a curve: "Q = 0.4", "Lm/Lr = 3".

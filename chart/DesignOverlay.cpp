@@ -160,6 +160,8 @@ int DesignOverlay::Units() const
     }
     for (const double G : m_content.gains)
         units = std::max(units, AmplitudeUnits(G));
+    if (m_content.scaleTop)
+        units = std::min(units, AmplitudeUnits(*m_content.scaleTop));
     return units;
 }
 
@@ -249,8 +251,23 @@ void DesignOverlay::DrawMoreCurves(Surface& dc, const PenSelector& select, const
         for (std::size_t j = 0; j < samples.size(); ++j)
             AppendPoint(points, {m_gridX[j], at.Y(samples[j].h)});
         select(&m_curves[i].pen);
-        DrawPolyline(dc, points);
+        DrawCurveLine(dc, points, at);
     }
+}
+
+void DesignOverlay::DrawCurveLine(Surface& dc, const std::vector<Point>& points, const Geometry& at) const
+{
+    // Uncapped, a curve past the top runs on out of the plot, as the window's does.
+    if (!m_content.scaleTop) {
+        DrawPolyline(dc, points);
+        return;
+    }
+    std::vector<PlotPoint> along;
+    along.reserve(points.size());
+    for (const Point& p : points)
+        along.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    for (const std::vector<Point>& piece : ClipPolyline(along, Plot(at)))
+        DrawPolyline(dc, piece);
 }
 
 void DesignOverlay::DrawExactCurves(Surface& dc, const PenSelector& select, const Geometry& at)
@@ -271,7 +288,7 @@ void DesignOverlay::DrawExactCurves(Surface& dc, const PenSelector& select, cons
             if (points.size() == 1)
                 points.push_back(points.front());
             if (!points.empty())
-                DrawPolyline(dc, points);
+                DrawCurveLine(dc, points, at);
             points.clear();
         }
     }

@@ -40,7 +40,8 @@ public:
     bool HasFamily() const { return m_curves.size() > 1; }
     // The amplitude units: from the highest peak of the family, as for one
     // curve, and enough for every gain line up to the one curve's top units
-    // (ChartAmplitudeScale grows the scale past them).
+    // (ChartAmplitudeScale grows the scale past them); no more than a capped
+    // scale's top needs.
     int Units() const;
     // The label of a position on the frequency scale: in hertz when Fr is known.
     std::string FrequencyLabel(double g, const std::string& inFr) const;
@@ -51,6 +52,8 @@ public:
     // without ZVS.
     void DrawExactBoundary(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawMoreCurves(platform::Surface& dc, const PenSelector& select, const Geometry& at);
+    // A curve's line through points, clipped at the plot's top where the scale is capped.
+    void DrawCurveLine(platform::Surface& dc, const std::vector<platform::Point>& points, const Geometry& at) const;
     // Each curve's exact steady state, under the first-harmonic curves, its gaps left open.
     void DrawExactCurves(platform::Surface& dc, const PenSelector& select, const Geometry& at);
     void DrawPeakMarks(platform::Surface& dc, const PenSelector& select, const Geometry& at);

@@ -216,6 +216,14 @@ void DrawChart(Surface& dc, Size sizePicture, const ChartContent& content, std::
     const auto drawCurve = [&] {
         selection.SelectPen(&penCurve);
         ClearUpperVectorState();
+        if (design && content.scaleTop) {
+            std::vector<Point> points;
+            points.reserve(sweep.samples.size());
+            for (const ResponseSample& sample : sweep.samples)
+                points.push_back({FreqToX(sample.g), Y(sample.h)});
+            design->DrawCurveLine(dc, points, at);
+            return;
+        }
         dc.MoveTo(FreqToX(sweep.samples.front().g), Y(sweep.samples.front().h));
         for (const ResponseSample& sample : sweep.samples)
             dc.LineTo(FreqToX(sample.g), Y(sample.h));

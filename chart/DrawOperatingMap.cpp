@@ -50,6 +50,9 @@ constexpr int kHatchSpacing = 20;
 constexpr int kHatchHalf = 14;
 constexpr int kDotPenWidth = 18;          // a corner's dot, 1.8 mm across
 constexpr int kLeaderPenWidth = 1;
+constexpr int kArrowHead = 10;            // an arrow beside a limit off the scale: its head's half width
+constexpr int kArrowInset = 5;            // its ends inside its text's cell
+constexpr int kArrowRoom = 2 * kArrowHead + 15;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGridColour = RGB(200, 200, 200);
@@ -110,6 +113,7 @@ private:
         std::string text;
         int bottom = 0;
         bool shown = true;
+        int arrow = 0;  // +1, -1: a limit off the scale, above or below it, named with an arrow
     };
     struct Text {
         std::string text;
@@ -139,6 +143,11 @@ private:
     void DrawScaleTexts();
 
     void Select(Pen* pen) { m_selection.SelectPen(pen); }
+    // The corners at Vin min and max sit on the plot's side edges, their dots half outside: the
+    // values and names beside those edges keep clear of them.
+    int EdgeDotClearance() const { return m_map.corners.empty() ? 0 : kDotPenWidth / 2; }
+    // From the plot's right edge to the names there.
+    int ColumnOffset() const { return EdgeDotClearance() + kLabelGap + (m_joined ? kLeaderRun : 0); }
     // Kept to be drawn last, so that no line crosses a text; moved inside the picture where it fits.
     void AddText(const std::string& text, int left, int top);
     int Width(const std::string& text) { return m_dc.GetTextExtent(text).cx; }
@@ -169,6 +178,7 @@ private:
     MapSpan m_f{0, 1};
     RoundScale m_vinScale;
     RoundScale m_fScale;  // in kHz
+    MapLimitLines m_limits;  // the limits drawn as lines
     std::vector<ColumnLabel> m_column;
     bool m_joined = false;
     int m_columnWidth = 0;
@@ -212,6 +222,7 @@ bool MapDrawing::LayOutVertically()
     if (m_frame.top - m_frame.bottom < kLeastPlot)
         return false;
     m_f = MapFrequencySpan(m_map);
+    m_limits = LimitLinesOf(m_map);
     const int spacing = std::max(2 * m_h, kLeastTickSpacing);
     m_fScale = RoundScaleOver(m_f.lo / 1e3, m_f.hi / 1e3, m_frame.top - m_frame.bottom,
                               [spacing](const RoundScale&) { return spacing; });
@@ -237,15 +248,28 @@ void MapDrawing::CollectColumn()
             m_column.push_back({static_cast<int>(std::lround(Bounded(Y(*last), m_frame.bottom, m_frame.top))),
                                 Percent(line.loadShare)});
     }
-    if (const std::optional<double> fmax = FiniteValue(m_map.fmaxHz))
-        m_column.push_back({static_cast<int>(std::lround(Y(*fmax))), "fmax " + HertzText(*fmax, kHertzDigits)});
-    if (const std::optional<double> fmin = FiniteValue(m_map.fminHz))
-        m_column.push_back({static_cast<int>(std::lround(Y(*fmin))), "fmin " + HertzText(*fmin, kHertzDigits)});
+    // A limit drawn as a line is named at its end; one off the scale at the edge it lies beyond.
+    const auto limit = [&](const std::optional<double>& drawn, const std::optional<double>& value,
+                           const std::string& text) {
+        if (drawn) {
+            m_column.push_back({static_cast<int>(std::lround(Y(*drawn))), text});
+        } else if (value) {
+            const bool above = *value / 1e3 > m_fScale.hi;
+            m_column.push_back({above ? m_frame.top : m_frame.bottom, text, 0, true, above ? 1 : -1});
+        }
+    };
+    const std::optional<double> fmax = FiniteValue(m_map.fmaxHz);
+    std::string fmaxText = fmax ? "fmax " + HertzText(*fmax, kHertzDigits) : std::string();
+    if (fmax && !m_map.fmaxGiven && m_map.frHz > 0)
+        fmaxText += " (" + FormatShortest(std::round(*fmax / m_map.frHz * 100) / 100) + " fr)";
+    limit(m_limits.fmaxHz, fmax, fmaxText);
+    const std::optional<double> fmin = FiniteValue(m_map.fminHz);
+    limit(m_limits.fminHz, fmin, fmin ? "fmin " + HertzText(*fmin, kHertzDigits) : std::string());
     SpreadColumn();
     int widest = 0;
     for (const ColumnLabel& label : m_column)
-        widest = std::max(widest, Width(label.text));
-    m_columnWidth = kLabelGap + (m_joined ? kLeaderRun : 0) + widest;
+        widest = std::max(widest, Width(label.text) + (label.arrow != 0 ? kArrowRoom : 0));
+    m_columnWidth = ColumnOffset() + widest;
 }
 
 void MapDrawing::SpreadColumn()
@@ -304,7 +328,7 @@ bool MapDrawing::LayOutHorizontally()
     int valuesWidth = 0;
     for (int i = 0; i <= m_fScale.Intervals(); ++i)
         valuesWidth = std::max(valuesWidth, Width(m_fScale.Label(i)));
-    m_frame.left = kEdge + valuesWidth + kLabelGap;
+    m_frame.left = kEdge + valuesWidth + EdgeDotClearance() + kLabelGap;
     // The legend gives way first, then the lines' names, rather than the plot.
     const int right = m_cx - kEdge;
     const int both = right - m_legendWidth - kLegendGap - m_columnWidth;
@@ -332,12 +356,12 @@ bool MapDrawing::LayOutHorizontally()
 void MapDrawing::DrawShade()
 {
     const int width = m_frame.right - m_frame.left;
-    if (const std::optional<double> fmax = FiniteValue(m_map.fmaxHz)) {
+    if (const std::optional<double> fmax = m_limits.fmaxHz) {
         const int y = static_cast<int>(std::lround(Bounded(Y(*fmax), m_frame.bottom, m_frame.top)));
         if (y < m_frame.top)
             m_dc.FillSolidRect(m_frame.left, y, width, m_frame.top - y, kOutsideColour);
     }
-    if (const std::optional<double> fmin = FiniteValue(m_map.fminHz)) {
+    if (const std::optional<double> fmin = m_limits.fminHz) {
         const int y = static_cast<int>(std::lround(Bounded(Y(*fmin), m_frame.bottom, m_frame.top)));
         if (y > m_frame.bottom)
             m_dc.FillSolidRect(m_frame.left, m_frame.bottom, width, y - m_frame.bottom, kOutsideColour);
@@ -362,7 +386,7 @@ void MapDrawing::DrawGrid()
 void MapDrawing::DrawLimits()
 {
     Select(&m_limitPen);
-    for (const std::optional<double>& limit : {FiniteValue(m_map.fminHz), FiniteValue(m_map.fmaxHz)}) {
+    for (const std::optional<double>& limit : {m_limits.fminHz, m_limits.fmaxHz}) {
         if (!limit)
             continue;
         const std::vector<PlotPoint> across{{static_cast<double>(m_frame.left), Y(*limit)},
@@ -527,7 +551,7 @@ void MapDrawing::DrawColumn()
 {
     if (!m_showColumn)
         return;
-    const int left = m_frame.right + kLabelGap + (m_joined ? kLeaderRun : 0);
+    const int left = m_frame.right + ColumnOffset();
     Select(&m_leaderPen);
     for (const ColumnLabel& label : m_column) {
         if (!label.shown)
@@ -536,7 +560,21 @@ void MapDrawing::DrawColumn()
             m_dc.MoveTo(m_frame.right, label.y);
             m_dc.LineTo(m_frame.right + kLeaderRun, label.bottom + m_h / 2);
         }
-        AddText(label.text, left, label.bottom + m_h);
+        if (label.arrow != 0) {
+            // Pointing the way the limit lies, in the limits' pen.
+            Select(&m_limitPen);
+            const int x = left + kArrowHead;
+            const int tip = label.arrow > 0 ? label.bottom + m_h - kArrowInset : label.bottom + kArrowInset;
+            const int tail = label.arrow > 0 ? label.bottom + kArrowInset : label.bottom + m_h - kArrowInset;
+            const int back = tip - label.arrow * kArrowHead;
+            m_dc.MoveTo(x, tail);
+            m_dc.LineTo(x, tip);
+            m_dc.MoveTo(x - kArrowHead, back);
+            m_dc.LineTo(x, tip);
+            m_dc.LineTo(x + kArrowHead, back);
+            Select(&m_leaderPen);
+        }
+        AddText(label.text, left + (label.arrow != 0 ? kArrowRoom : 0), label.bottom + m_h);
     }
 }
 
@@ -587,7 +625,7 @@ void MapDrawing::DrawScaleTexts()
     for (int i = 0; i <= m_fScale.Intervals(); ++i) {
         const std::string text = m_fScale.Label(i);
         const int y = static_cast<int>(std::lround(Y(m_fScale.Value(i) * 1e3)));
-        AddText(text, m_frame.left - kLabelGap - Width(text), y + m_h / 2);
+        AddText(text, m_frame.left - EdgeDotClearance() - kLabelGap - Width(text), y + m_h / 2);
     }
     const int valuesTop = m_frame.bottom - kLabelGap - m_h / 2;
     for (int i = 0; i <= m_vinScale.Intervals(); ++i) {

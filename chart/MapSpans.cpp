@@ -14,6 +14,9 @@ constexpr double kLeastFrequencySpan = 0.1;  // of the highest frequency shown
 constexpr double kFrequencyPad = 0.02;       // of the span, beyond the frequencies at either end
 constexpr double kLeastVinSpan = 0.1;        // of the highest Vin, for a single one
 constexpr double kNoFrequencyHz = 100e3;     // a scale for a map with no frequency at all
+// A given limit further from the data than this many times the data's span is named, not drawn:
+// drawn, it would squeeze the data into a strip.
+constexpr double kFarLimit = 2;
 
 }  // namespace
 
@@ -51,14 +54,16 @@ MapSpan MapVinSpan(const OperatingMap& map)
     return {lo, hi};
 }
 
-MapSpan MapFrequencySpan(const OperatingMap& map)
+namespace {
+
+// The data's own frequencies, lines and corners; lo > hi without any.
+MapSpan DataFrequencySpan(const OperatingMap& map)
 {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
+    MapSpan span{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     const auto take = [&](const std::optional<double>& f) {
         if (FiniteValue(f)) {
-            lo = std::min(lo, *f);
-            hi = std::max(hi, *f);
+            span.lo = std::min(span.lo, *f);
+            span.hi = std::max(span.hi, *f);
         }
     };
     for (const MapLine& line : map.lines) {
@@ -69,8 +74,42 @@ MapSpan MapFrequencySpan(const OperatingMap& map)
     }
     for (const MapCorner& corner : map.corners)
         take(corner.fsHz);
-    const std::optional<double> fmin = FiniteValue(map.fminHz);
-    const std::optional<double> fmax = FiniteValue(map.fmaxHz);
+    return span;
+}
+
+}  // namespace
+
+MapLimitLines LimitLinesOf(const OperatingMap& map)
+{
+    MapLimitLines lines{FiniteValue(map.fminHz), FiniteValue(map.fmaxHz)};
+    const MapSpan data = DataFrequencySpan(map);
+    if (!(data.lo <= data.hi))
+        return lines;
+    const double width = std::max(data.hi - data.lo, data.hi * kLeastFrequencySpan);
+    const auto near = [&](const std::optional<double>& f, double reach) {
+        return f && *f >= data.lo - reach * width && *f <= data.hi + reach * width;
+    };
+    if (!near(lines.fminHz, kFarLimit))
+        lines.fminHz.reset();
+    if (!near(lines.fmaxHz, map.fmaxGiven ? kFarLimit : kFrequencyPad))
+        lines.fmaxHz.reset();
+    return lines;
+}
+
+MapSpan MapFrequencySpan(const OperatingMap& map)
+{
+    const MapSpan data = DataFrequencySpan(map);
+    double lo = data.lo;
+    double hi = data.hi;
+    const auto take = [&](const std::optional<double>& f) {
+        if (f) {
+            lo = std::min(lo, *f);
+            hi = std::max(hi, *f);
+        }
+    };
+    const MapLimitLines limits = LimitLinesOf(map);
+    const std::optional<double> fmin = limits.fminHz;
+    const std::optional<double> fmax = limits.fmaxHz;
     take(fmin);
     take(fmax);
     if (!(lo <= hi))

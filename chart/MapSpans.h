@@ -14,9 +14,19 @@ struct MapSpan {
 // Every Vin the map has; a single one gets room to either side.
 MapSpan MapVinSpan(const OperatingMap& map);
 
-// Every frequency of the map in Hz, its limits included, but data no further
-// beyond the limits than half their span, and a little room past either end
-// so that no line lies on the frame.
+// The limits the map draws as lines: a given one unless it lies more than
+// twice the data's span away from the data, fmax by default only where the
+// data reaches it. The others are named at the plot's edge instead, so that
+// the scale is the data's.
+struct MapLimitLines {
+    std::optional<double> fminHz;
+    std::optional<double> fmaxHz;
+};
+MapLimitLines LimitLinesOf(const OperatingMap& map);
+
+// Every frequency of the map in Hz, the limits drawn as lines included, but
+// data no further beyond them than half their span, and a little room past
+// either end so that no line lies on the frame.
 MapSpan MapFrequencySpan(const OperatingMap& map);
 
 // A value the map can draw: none for none, an infinity or NaN.

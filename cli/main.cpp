@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include "cli/SearchTable.h"
 #include "model/ExactGain.h"
 #include "model/ExactNetlist.h"
+#include "model/OperatingRange.h"
 #include "model/ResponseModel.h"
 #include "model/Tank.h"
 #include "platform/text/NumberFormat.h"
@@ -50,6 +53,32 @@ struct PlotRun {
     char** argv;
 };
 
+// Room above the highest gain the operating region reaches, so that its peak is not on the frame.
+constexpr double kRegionHeadroom = 0.1;
+
+// The top of a requirements chart's scale: the region the tank works in, every corner, gain line and
+// the full load's peaks (the exact one the headroom's) with some room; the light load's much higher
+// peak would squeeze all of that into the bottom of the plot.
+std::optional<double> OperatingRegionTop(const OperatingRange& range, const ChartContent& content)
+{
+    double top = 0;
+    for (const ChartMark& mark : content.marks)
+        top = std::max(top, mark.gain);
+    for (const double G : content.gains)
+        top = std::max(top, G);
+    if (const std::optional<ExactPoint>& point = range.headroom.point)
+        top = std::max(top, point->gain);
+    const ChartCurve& full = content.curves.front();
+    if (full.sweep.bPeakFound)
+        top = std::max(top, full.sweep.dPeakResponse);
+    if (full.exact && full.exact->peak)
+        top = std::max(top, full.exact->peak->gain);
+    // Nothing to show: the chart's own scale.
+    if (!(top > 0) || !std::isfinite(top))
+        return std::nullopt;
+    return top * (1 + kRegionHeadroom);
+}
+
 // A curve's chart: the sweeps the run made for every output.
 ChartContent ChartOf(const PlotRun& run)
 {
@@ -68,6 +97,7 @@ ChartContent ChartOf(const PlotRun& run)
                 content.marks.push_back(
                     {corner.pout == range->requirements.pout ? 0u : 1u, point->g, point->gain, corner.name});
         }
+        content.scaleTop = OperatingRegionTop(*range, content);
     }
     content.exactZvs = ExactZvsBoundariesOf(content);
     return content;

@@ -56,6 +56,7 @@ OperatingMap OperatingMapOf(const OperatingRange& range)
         map.corners.push_back({c.name, c.vin, c.fsHz});
     map.fminHz = r.fminHz;
     map.fmaxHz = range.fmaxHz;
+    map.fmaxGiven = r.fmaxHz.has_value();
     map.frHz = range.frHz;
     map.vinMin = r.vinMin;
     map.vinNom = r.vinNom;

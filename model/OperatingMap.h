@@ -36,6 +36,9 @@ struct OperatingMap {
     double fmaxHz;
     double frHz;
     double vinMin, vinNom, vinMax;
+    // Whether fmax is the designer's own limit; by default it is only where the chart's range ends,
+    // and the map names it without stretching its scale to it.
+    bool fmaxGiven = true;
 };
 
 // The loads drawn besides the light one, as shares of the full load.

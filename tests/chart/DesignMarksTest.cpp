@@ -368,3 +368,59 @@ TEST(DesignMarks, ExactBoundaryIsDrawnApartFromFhas)
 }
 
 }  // namespace
+
+namespace {
+
+// A capped scale shows the operating region: the light load's high peak no longer sets it. Every
+// corner keeps its dot inside the plot, every curve stays inside it, clipped at its top, and a
+// peak above it is said so in the legend. Without the cap the same content has the taller scale.
+TEST(DesignMarks, CappedScaleKeepsTheCornersAndClipsTheCurves)
+{
+    ChartContent content = DesignContent(true);
+    // The light load as sharp as a real one: its peak several times the full load's.
+    content.curves[1] = {5, 0.05, "light", SweepResponse(5, 0.05), SweepExact(5, 0.05)};
+    for (ChartMark& mark : content.marks) {
+        if (mark.curve != 1)
+            continue;
+        const std::optional<ExactPoint> p = ScanDown(5, 0.05, {mark.gain}, false).points.front().point;
+        ASSERT_TRUE(p) << mark.label;
+        mark = {1, p->g, p->gain, mark.label};
+    }
+    const double uncappedPerUnit = PerUnit(Draw(content));
+    content.scaleTop = 1.6;
+    const std::vector<Op> ops = Draw(content);
+    const double perUnit = PerUnit(ops);
+    ASSERT_GT(perUnit, 0);
+    EXPECT_GT(perUnit, 2 * uncappedPerUnit) << "the cap widens the region";
+    // The top thick line is 2: the first whole value above the cap.
+    double top = 0;
+    for (const Op& op : Texts(ops))
+        if (op.rect.right == -10)
+            top = std::max(top, std::stod(op.text));
+    EXPECT_EQ(top, 2);
+    const int H = static_cast<int>(std::lround(top * perUnit));
+    const Rect plot{0, H, kX3, 0};
+    const std::vector<Op> dots = PlotLines(ops, kDotPen);
+    for (const ChartMark& mark : content.marks) {
+        const Point at{FreqToX(mark.g), static_cast<int>(mark.gain * perUnit)};
+        const bool drawn = std::any_of(dots.begin(), dots.end(), [&](const Op& op) {
+            return std::abs(op.from.x - at.x) <= 1 && std::abs(op.from.y - at.y) <= 1 && Inside(op.from, plot);
+        });
+        EXPECT_TRUE(drawn) << mark.label;
+    }
+    for (const COLORREF colour : {kCurvePalette[0], kCurvePalette[1]})
+        for (const int width : {3, 8}) {
+            const std::vector<Op> lines = PlotLines(ops, width, colour);
+            EXPECT_FALSE(lines.empty()) << width;
+            for (const Op& op : lines)
+                EXPECT_TRUE(op.from.y <= H && op.to.y <= H) << width << ": " << op.from.y << " to " << op.to.y;
+        }
+    std::string legend;
+    for (const Op& op : Texts(ops))
+        if (op.rect.left > kX3)
+            legend += op.text + " ";
+    EXPECT_NE(legend.find("light, exact: peak"), std::string::npos);
+    EXPECT_NE(legend.find("above the scale"), std::string::npos) << legend;
+}
+
+}  // namespace

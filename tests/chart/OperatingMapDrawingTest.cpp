@@ -324,6 +324,15 @@ TEST(OperatingMapDrawing, CornersAreDottedAndNamedWithoutOverlap)
                 EXPECT_FALSE(Overlap(label, disc));
             }
         }
+        // Every text, the names at the lines' right ends too, stands clear of every dot, the corners'
+        // on the plot's right edge among them: by half a millimetre at least, so as not to touch.
+        constexpr int kClear = kDotWidth / 2 + 5;
+        for (const Op& text : texts) {
+            for (const Op& dot : dots)
+                EXPECT_FALSE(Overlap(text.rect, {dot.from.x - kClear, dot.from.y + kClear, dot.from.x + kClear,
+                                                 dot.from.y - kClear}))
+                    << text.text;
+        }
     }
 }
 
@@ -464,6 +473,88 @@ TEST(OperatingMapDrawing, ScalesSpanTheDataWithRoundValues)
     const MapRun tiny = Draw(SmallMap(), {300, 150});
     EXPECT_EQ(tiny.frame.plot, Rect{});
     EXPECT_TRUE(Lines(tiny.ops, kExactWidth, kCurvePalette[0]).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A limit off the data is named right of the plot, pointing its way, and drawn nowhere; the
+// frequency scale spans the data alone. A limit given near the data is still a line.
+TEST(OperatingMapDrawing, LimitsFarFromTheDataAreNamedNotDrawn)
+{
+    const auto limitTexts = [](const MapRun& run, const std::string& prefix) {
+        std::vector<Op> out;
+        for (const Op& op : run.texts)
+            if (op.text.rfind(prefix, 0) == 0)
+                out.push_back(op);
+        return out;
+    };
+    // The exporter's default fmax, three times fr: the data (87–160 kHz) reaches nowhere near it.
+    OperatingMap byDefault = SmallMap();
+    byDefault.fmaxHz = 300e3;
+    byDefault.fmaxGiven = false;
+    // Given, but more than twice the data's span away; fmin stays near, a line.
+    OperatingMap farGiven = SmallMap();
+    farGiven.fmaxHz = 2e6;
+    const struct {
+        const char* name;
+        OperatingMap map;
+        std::vector<std::string> named;
+        std::vector<int> ways;  // each one's: +1 above, -1 below
+        std::vector<double> linesKHz;
+    } cases[] = {
+        {"default fmax", byDefault, {"fmax 300 kHz (3 fr)"}, {1}, {80}},
+        {"far given fmax", farGiven, {"fmax 2 MHz"}, {1}, {80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MapRun run = Draw(c.map);
+        // The scale is the data's (87–160 kHz) and fmin's, rounded.
+        EXPECT_GE(run.frame.fLoHz, 70e3);
+        EXPECT_LE(run.frame.fLoHz, 87e3);
+        EXPECT_GE(run.frame.fHiHz, 160e3);
+        EXPECT_LE(run.frame.fHiHz, 170e3);
+        for (std::size_t i = 0; i < c.named.size(); ++i) {
+            const std::vector<Op> texts = limitTexts(run, c.named[i]);
+            ASSERT_EQ(texts.size(), 1u) << c.named[i];
+            const Rect& r = texts.front().rect;
+            EXPECT_GT(r.left, run.frame.plot.right);
+            // At the edge the limit lies beyond, with an arrow of the limits' pen beside it pointing there.
+            const int edge = c.ways[i] > 0 ? run.frame.plot.top : run.frame.plot.bottom;
+            EXPECT_LE(std::abs((r.top + r.bottom) / 2 - edge), r.top - r.bottom) << c.named[i];
+            const std::vector<Op> arrow = Lines(run.ops, kLimitWidth, kBlack);
+            const bool pointing = std::any_of(arrow.begin(), arrow.end(), [&](const Op& op) {
+                return op.from.x == op.to.x && op.from.x < r.left && op.from.x > run.frame.plot.right
+                    && op.from.y >= r.bottom && op.to.y <= r.top && (op.to.y - op.from.y) * c.ways[i] > 0;
+            });
+            EXPECT_TRUE(pointing) << c.named[i];
+        }
+        // Inside the plot, the limits' pen draws only the limits near the data, each across it.
+        const PrintedScale fs = ReadScale(run, true);
+        for (const Op& op : PlotLines(run, kLimitWidth, kBlack)) {
+            const bool onOne = std::any_of(c.linesKHz.begin(), c.linesKHz.end(),
+                                           [&](double kHz) { return std::abs(op.from.y - fs.At(kHz)) <= 1; });
+            EXPECT_TRUE(onOne && op.from.y == op.to.y) << op.from.y;
+        }
+        // Nothing shaded for a limit off the scale: the plot's top stays white.
+        for (const Op& op : run.ops) {
+            if (op.kind == Kind::FillSolidRect) {
+                EXPECT_LT(op.rect.top + op.rect.bottom, run.frame.plot.top) << "shade reaching the top";
+            }
+        }
+    }
+    // A given fmax near the data stays a line, a default one the data reaches too.
+    OperatingMap reached = SmallMap();
+    reached.fmaxGiven = false;
+    reached.fmaxHz = 160e3;
+    for (const OperatingMap& map : {SmallMap(), reached}) {
+        const MapRun run = Draw(map);
+        const PrintedScale fs = ReadScale(run, true);
+        const double y = fs.At(map.fmaxHz / 1e3);
+        const std::vector<Op> limits = PlotLines(run, kLimitWidth, kBlack);
+        EXPECT_GE(std::count_if(limits.begin(), limits.end(), [&](const Op& op) { return std::abs(op.from.y - y) <= 1; }), 10);
+    }
 }
 
 }  // namespace
