@@ -40,8 +40,11 @@ BENCHMARK_CAPTURE(BM_SweepExact, LightLoad, 12.0, 0.05)->Unit(benchmark::kMillis
 // The corners of the documented domain, k 0.2 to 1000 and Q 0.001 to 100: at the lightest load and
 // the smallest ratio the tank rings most and its peak at fr2 is sharpest.
 BENCHMARK_CAPTURE(BM_SweepExact, LightLoadK0_2Q0_001, 0.2, 0.001)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SweepExact, LightLoadK0_5Q0_001, 0.5, 0.001)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SweepExact, LightLoadK1Q0_001, 1.0, 0.001)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SweepExact, LightLoadK2Q0_001, 2.0, 0.001)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SweepExact, LightLoadK5Q0_001, 5.0, 0.001)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SweepExact, LightLoadK20Q0_001, 20.0, 0.001)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SweepExact, LightLoadK1000Q0_001, 1000.0, 0.001)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SweepExact, HeavyLoadK0_2Q100, 0.2, 100.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SweepExact, HeavyLoadK1000Q100, 1000.0, 100.0)->Unit(benchmark::kMillisecond);
