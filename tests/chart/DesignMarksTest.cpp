@@ -83,11 +83,7 @@ std::vector<Op> PlotLines(const std::vector<Op>& ops, int width, std::optional<C
 
 std::vector<Op> Texts(const std::vector<Op>& ops)
 {
-    std::vector<Op> out;
-    for (const Op& op : ops)
-        if (op.kind == Kind::DrawText)
-            out.push_back(op);
-    return out;
+    return RecordingSurface::OfKind(ops, Kind::DrawText);
 }
 
 std::vector<Op> TextsStartingWith(const std::vector<Op>& ops, const std::string& prefix)

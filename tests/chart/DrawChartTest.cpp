@@ -57,11 +57,7 @@ std::vector<Op> Lines(const std::vector<Op>& ops, int penWidth)
 
 std::vector<Op> Texts(const std::vector<Op>& ops)
 {
-    std::vector<Op> out;
-    for (const Op& op : ops)
-        if (op.kind == Kind::DrawText)
-            out.push_back(op);
-    return out;
+    return RecordingSurface::OfKind(ops, Kind::DrawText);
 }
 
 int Width(const std::string& text)

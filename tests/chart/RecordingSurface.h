@@ -106,10 +106,13 @@ public:
     }
     bool BitBlt(int, int, int, int, const Surface&, int, int, std::uint32_t) override { return false; }
 
-    std::vector<Op> Of(Kind kind) const
+    std::vector<Op> Of(Kind kind) const { return OfKind(ops, kind); }
+
+    // The operations of one kind among those written down, in order.
+    static std::vector<Op> OfKind(const std::vector<Op>& written, Kind kind)
     {
         std::vector<Op> out;
-        for (const Op& op : ops)
+        for (const Op& op : written)
             if (op.kind == kind)
                 out.push_back(op);
         return out;
