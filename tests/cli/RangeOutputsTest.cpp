@@ -13,7 +13,7 @@
 #include "model/OperatingRange.h"
 #include "support/RangeFixture.h"
 
-// The operating range's table and JSON: the names the issue fixes, and every miss said with its
+// The operating range's table and JSON: the names its readers rely on, and every miss said with its
 // corner and by how much.
 
 namespace {
@@ -90,7 +90,7 @@ TEST(RangeOutputs, EveryMissNamesItsCornerAndByHowMuch)
     }
 }
 
-TEST(RangeOutputs, JsonHasTheNamesTheIssueFixes)
+TEST(RangeOutputs, JsonHasTheNamesItsReadersRelyOn)
 {
     Requirements r = Fixture();
     r.vinMax = 500;

@@ -55,7 +55,7 @@ Requirements FullBridge()
     return r;
 }
 
-// The definitions, written out here on their own.
+// The definitions of the required gain and the loads' Q, written out here on their own.
 struct Expected {
     double base;  // the voltage the tank swings to either side
     double z0;
