@@ -353,10 +353,10 @@ struct Interval {
 // Follows z from the − to + edge through the half period, and with sens the derivative of z(τ) with
 // respect to z(0), through every state change (the change's time moves with z(0)). Starting at
 // I = Im, the derivative is the one for I − Im just on the side of `side`: a moment of conduction in
-// that direction first. False where the states change more often than the tank can ring through, or
-// the work's budget is spent. size, where given, is raised to the largest |I|, |V| and |Im| at the
-// ends of the intervals.
-bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* log, Work* work, double* size,
+// that direction first. Returns the state the half period ends in; none where the states change
+// more often than the tank can ring through, or the work's budget is spent. size, where given, is
+// raised to the largest |I|, |V| and |Im| at the ends of the intervals.
+std::optional<Rectifier> FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* log, Work* work, double* size,
                       Rectifier side = Rectifier::N)
 {
     const auto measure = [&] {
@@ -372,7 +372,7 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
     double tau = 0;
     for (int n = 0; n < maxIntervals; ++n) {
         if (work && ++work->used.intervals > kExactIntervalBudget)
-            return false;
+            return std::nullopt;
         const double left = t.halfPeriod - tau;
         double end = kInfinity;
         Rectifier next = state;
@@ -391,7 +391,7 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
             *sens = Propagated(e, *sens);
         measure();
         if (last)
-            return true;
+            return state;
         tau += length;
         // Every change happens at I = Im; rounding is not allowed to start the next state off it.
         z[kIm] = z[kI];
@@ -412,7 +412,7 @@ bool FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std::vector<Interval>* l
             Saltation(*sens, gradient, state, next, z, t);
         state = next;
     }
-    return false;
+    return std::nullopt;
 }
 
 Vec StartOf(const Orbit& p)
@@ -451,6 +451,9 @@ struct Evaluation {
     // The size of the terms each equation sums: every interval's map mixes I, V and Im with the gain
     // and the bridge's 1, and the charge is their integral over the half period, over its length.
     double size;
+    // The equations' derivative with respect to the half period's length: only its last interval
+    // stretches, so it is the rate there.
+    Orbit byHalfPeriod;
     std::vector<Interval> intervals;  // the half period's, where asked for
 };
 
@@ -465,10 +468,13 @@ std::optional<Evaluation> Evaluate(const Tank& t, const Orbit& p, Rectifier side
     Mat sens = Identity();
     Evaluation e;
     e.size = std::max(1.0, p[kOrbitGain]);
-    if (!FollowHalfPeriod(t, z, &sens, logged ? &e.intervals : nullptr, &work, &e.size, side))
+    const std::optional<Rectifier> last = FollowHalfPeriod(t, z, &sens, logged ? &e.intervals : nullptr, &work, &e.size, side);
+    if (!last)
         return std::nullopt;
     const double load = kLoadCurrentPerQM * t.Q;
     e.r = {z[kI] + p[kStartI], z[kV] + p[kStartV], z[kIm] + p[kStartIm], z[kCharge] / t.halfPeriod - load * p[kOrbitGain]};
+    const Vec rate = Rate(*last, t, z);
+    e.byHalfPeriod = {rate[kI], rate[kV], rate[kIm], (rate[kCharge] - z[kCharge] / t.halfPeriod) / t.halfPeriod};
     constexpr Component column[kUnknowns] = {kI, kV, kIm, kGain};
     for (int i = 0; i < kUnknowns; ++i)
         for (int j = 0; j < kUnknowns; ++j)
@@ -556,9 +562,21 @@ struct Followed {
     double size = 0;  // as Evaluation's
 };
 
+// dM/dg on an orbit: its equations F stay zero as g moves the half period τh = π/g, so that
+// J dp/dg = −∂F/∂τh · dτh/dg, with dτh/dg = −τh/g.
+std::optional<double> GainSlope(const Evaluation& at, const Tank& t)
+{
+    Orbit dp = at.byHalfPeriod;
+    if (!Solve(at.jacobian, dp))
+        return std::nullopt;
+    const double g = kPi / t.halfPeriod;
+    return dp[kOrbitGain] * t.halfPeriod / g;
+}
+
 // Newton's method on the orbit's four equations from a guess; followed, where given, gets the
-// orbit's own intervals.
-std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p, Work& work, Followed* followed = nullptr)
+// orbit's own intervals, and slope dM/dg there.
+std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p, Work& work, Followed* followed = nullptr,
+                                std::optional<double>* slope = nullptr)
 {
     if (!(p[kOrbitGain] > 0))
         return std::nullopt;
@@ -591,6 +609,8 @@ std::optional<Orbit> SolveOrbit(const Tank& t, Orbit p, Work& work, Followed* fo
         followed->intervals = std::move(at->intervals);
         followed->size = at->size;
     }
+    if (slope)
+        *slope = GainSlope(*at, t);
     return p;
 }
 
@@ -760,56 +780,81 @@ std::optional<Orbit> OrbitNear(double g, double k, double Q, double gKnown, cons
     return Continue(gKnown, known, g, k, Q, work);
 }
 
+// Thrown out of a root search where M has no orbit to be read at some g.
+struct NoOrbitOnTheWay : std::exception {};
+
 // The gain's largest value between lo and hi, around a sample at mid that is at least as high as
-// both ends: golden sections, each step warm from the sample's orbit. Not Brent's method
-// (MinimumInBracket): it closes in to half a double's digits in g, and the peak is often a corner
-// where two sequences of states meet, with the gain far from flat on either side, so that its gain
-// would be off in the eighth digit.
+// both ends: where dM/dg, from the orbit's own derivatives, changes sign. The slope pins a smooth
+// peak's g to rounding, where the gain alone, flat there, pins it only to half a double's digits and
+// its last printed digits would follow the arithmetic's rounding. At a corner, where two sequences
+// of states meet, the slope jumps across zero and its root is the corner. Where the slopes make no
+// bracket, or a probe finds no orbit, Brent's search on the gain itself.
 GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, const Orbit& known, ExactWork* total)
 {
-    constexpr double kGolden = 0.3819660112501051;  // (3 − √5)/2
-    // In g, relative: close in to rounding.
-    constexpr double kPeakTolerance = 1e-13;
-    double x = mid;
-    double fx = known[kOrbitGain];
-    Orbit atX = known;
-    // From the sample's orbit first; where that is too far (a sharp peak at light load), from the
-    // best so far, which is nearer. No continuation: a probe without an orbit only moves the
-    // search away from it.
-    const auto orbit = [&](double g) {
+    struct Probe {
+        double g;
+        std::optional<Orbit> orbit;
+        std::optional<double> slope;
+    };
+    std::vector<Probe> probes;
+    // Each probe from the nearest orbit known, the sample's included; where that is too far (a sharp
+    // peak at light load), by continuation from it: a probe without an orbit would end the search.
+    const auto probe = [&](double g) -> Probe {
+        double gNear = mid;
+        const Orbit* near = &known;
+        for (const Probe& p : probes) {
+            if (p.g == g)
+                return p;
+            if (p.orbit && std::fabs(p.g - g) < std::fabs(gNear - g)) {
+                gNear = p.g;
+                near = &*p.orbit;
+            }
+        }
+        Probe p{g, std::nullopt, std::nullopt};
+        const Tank t = MakeTank(g, k, Q);
         // A warm start converges in a few steps or not at all: Newton's wanderings from too far are
         // cut short.
         constexpr long kWarmStartEvaluations = 16;
-        Work fromSample{{}, kWarmStartEvaluations};
-        std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known, fromSample);
-        fromSample.AddTo(total);
-        constexpr long kNearestStartEvaluations = 200;
-        Work work{{}, kNearestStartEvaluations};
-        if (!p)
-            p = SolveOrbit(MakeTank(g, k, Q), atX, work);
-        work.AddTo(total);
-        return p;
-    };
-    while (hi - lo > kPeakTolerance * x) {
-        // Probe the wider side of x.
-        const bool right = hi - x > x - lo;
-        const double u = right ? x + kGolden * (hi - x) : x - kGolden * (x - lo);
-        const std::optional<Orbit> p = orbit(u);
-        const double fu = p ? (*p)[kOrbitGain] : -kInfinity;
-        if (fu > fx) {
-            (right ? lo : hi) = x;
-            x = u;
-            fx = fu;
-            atX = *p;
-        } else {
-            (right ? hi : lo) = u;
+        Work warm{{}, kWarmStartEvaluations};
+        p.orbit = SolveOrbit(t, *near, warm, nullptr, &p.slope);
+        warm.AddTo(total);
+        if (!p.orbit) {
+            Work work;
+            if (const std::optional<Orbit> reached = Continue(gNear, *near, g, k, Q, work))
+                p.orbit = SolveOrbit(t, *reached, work, nullptr, &p.slope);
+            work.AddTo(total);
         }
+        probes.push_back(std::move(p));
+        return probes.back();
+    };
+    const GainPoint sample{mid, known[kOrbitGain]};
+    const auto higher = [&](const GainPoint& a) { return a.gain > sample.gain ? a : sample; };
+    const auto slope = [&](double g) {
+        const Probe p = probe(g);
+        if (!p.slope)
+            throw NoOrbitOnTheWay();
+        return *p.slope;
+    };
+    try {
+        const double atMid = slope(mid);
+        if (atMid == 0)
+            return sample;
+        const double from = atMid > 0 ? mid : lo;
+        const double to = atMid > 0 ? hi : mid;
+        const RootResult<double> root = RootInBracket(slope, from, to, atMid > 0 ? atMid : slope(lo),
+                                                      atMid > 0 ? slope(hi) : atMid);
+        if (root.outcome == SolveOutcome::Converged)
+            return higher({root.x, (*probe(root.x).orbit)[kOrbitGain]});
+    } catch (const NoOrbitOnTheWay&) {
     }
-    return GainPoint{x, fx};
+    const MinimumResult<double> least = MinimumInBracket(
+        [&](double g) {
+            const Probe p = probe(g);
+            return p.orbit ? -(*p.orbit)[kOrbitGain] : std::numeric_limits<double>::max();
+        },
+        lo, hi);
+    return least.outcome == SolveOutcome::Converged ? higher({least.x, -least.fx}) : sample;
 }
-
-// Thrown out of a root search where M has no orbit to be read at some g.
-struct NoOrbitOnTheWay : std::exception {};
 
 // The exact point at g, from an orbit known at gKnown.
 std::optional<ExactPoint> PointNear(double g, double k, double Q, double gKnown, const Orbit& known)
