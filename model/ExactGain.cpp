@@ -168,12 +168,13 @@ struct Wave {
     double a, b, c, d, omega;
 
     double At(double tau) const { return a * std::cos(omega * tau) + b * std::sin(omega * tau) + c + d * tau; }
-    // The value and the slope, from one sine and cosine.
-    std::pair<double, double> WithSlope(double tau) const
+    // The value, the slope and the curvature, from one sine and cosine.
+    std::array<double, 3> WithSlope(double tau) const
     {
         const double cosine = std::cos(omega * tau);
         const double sine = std::sin(omega * tau);
-        return {a * cosine + b * sine + c + d * tau, omega * (b * cosine - a * sine) + d};
+        const double swing = a * cosine + b * sine;
+        return {swing + c + d * tau, omega * (b * cosine - a * sine) + d, -omega * omega * swing};
     }
 };
 
@@ -193,23 +194,69 @@ Wave OffLeft(Rectifier toward, const Vec& z, const Tank& t)
     return {sigma * t.kappa * swing, sigma * t.kappa * z[kI] / t.w, z[kGain], 0.0, t.w};
 }
 
-// Between lo and hi f is monotone, positive at lo and not at hi: Newton kept inside the bracket.
-// The one root finder of our own, beside RootInBracket: this is the event search every interval
-// of every half period makes, and TOMS 748 there makes the default exact curve 60 % slower
-// (rezonix-bench, BM_SweepExact/Defaults 4.9 ms against 8.0 ms), with its value and slope from one
-// sine and cosine where TOMS 748 reads the value alone.
-double RootBetween(const Wave& f, double lo, double hi, double fLo, double fHi)
+// A piece of (0, T] over which f, positive at lo, falls to 0 or below at hi; at an end that is a
+// turn of the swing, f's slope is zero.
+struct EndBracket {
+    double lo, hi, fLo, fHi;
+    bool loTurns, hiTurns;
+};
+
+// Where the swing alone, r cos(ωτ − φ), falls to −(c + dτ) with the ramp frozen at x, on the falling
+// half turn that holds x; x itself where that level is out of the swing's reach.
+double SwingRoot(const Wave& f, double x)
 {
-    double x = lo + (hi - lo) * (fLo / (fLo - fHi));
+    const double r = std::hypot(f.a, f.b);
+    const double level = -(f.c + f.d * x) / r;
+    if (!(std::fabs(level) < 1))
+        return x;
+    const double phi = std::atan2(f.b, f.a);
+    const double turn = 2 * kPi;
+    const double fall = std::acos(level);
+    // The falling half turn is θ in [2πn, 2πn + π]; n from θ at x.
+    const double n = std::floor((f.omega * x - phi) / turn);
+    return (phi + fall + turn * n) / f.omega;
+}
+
+// Between lo and hi f is monotone, positive at lo and not at hi: Halley's steps kept inside the
+// bracket, from the swing's own root. The one root finder of our own, beside RootInBracket: this is
+// the event search every interval of every half period makes, and TOMS 748 there makes the default
+// exact curve 60 % slower (rezonix-bench, BM_SweepExact/Defaults 4.9 ms against 8.0 ms), with its
+// value, slope and curvature from one sine and cosine where TOMS 748 reads the value alone. The
+// curvature matters near a tangency, where the root sits close to the bracket's flat end and
+// Newton's steps overshoot it.
+// From a turn at `at`, where f is `value` and its slope zero, the parabola's root towards the other
+// end: the curvature there is −ω² times the swing, known without a sine.
+double ParabolaRoot(const Wave& f, double at, double value, double towards)
+{
+    const double curvature = -f.omega * f.omega * (value - f.c - f.d * at);
+    const double h = std::sqrt(-2 * value / curvature);
+    return towards > at ? at + h : at - h;
+}
+
+double RootBetween(const Wave& f, const EndBracket& b)
+{
+    double lo = b.lo;
+    double hi = b.hi;
+    double x = lo + (hi - lo) * (b.fLo / (b.fLo - b.fHi));
     if (!(x > lo && x < hi))
         x = lo + (hi - lo) / 2;
+    double guess = x;
+    if (f.d == 0) {
+        guess = SwingRoot(f, x);
+    } else if (b.loTurns || b.hiTurns) {
+        // Near a tangency the root sits close to the turn whose f is smaller beside its curvature.
+        const bool fromLo = b.loTurns && (!b.hiTurns || b.fLo < -b.fHi);
+        guess = fromLo ? ParabolaRoot(f, lo, b.fLo, hi) : ParabolaRoot(f, hi, b.fHi, lo);
+    }
+    if (guess > lo && guess < hi)
+        x = guess;
     for (int i = 0; i < kMaxPolishSteps; ++i) {
-        const auto [fx, slope] = f.WithSlope(x);
+        const auto [fx, slope, curvature] = f.WithSlope(x);
         // Within the rounding of its own terms f is as good as zero.
         if (std::fabs(fx) <= 4 * kEpsilon * (std::fabs(f.a) + std::fabs(f.b) + std::fabs(f.c) + std::fabs(f.d * x)))
             return x;
         (fx > 0 ? lo : hi) = x;
-        double next = x - fx / slope;
+        double next = x - 2 * fx * slope / (2 * slope * slope - fx * curvature);
         if (!(next > lo && next < hi))
             next = lo + (hi - lo) / 2;
         if (next == x || next == lo || next == hi || std::fabs(next - x) <= 2 * kEpsilon * std::fabs(x))
@@ -218,11 +265,6 @@ double RootBetween(const Wave& f, double lo, double hi, double fLo, double fHi)
     }
     return x;
 }
-
-// A piece of (0, T] over which f, positive at lo, falls to 0 or below at hi.
-struct EndBracket {
-    double lo, hi, fLo, fHi;
-};
 
 // The first piece of (0, T] where f, positive before, reaches 0; none if it lasts to T. f is monotone
 // between the zeros of its slope, which are closed-form, so each piece between them is bracketed on
@@ -247,6 +289,7 @@ std::optional<EndBracket> EndBracketOf(const Wave& f, double T)
     double second = kPi - alpha + turn * (std::floor((-phi - kPi + alpha) / turn) + 1);
     double lo = 0;
     double fLo = f.a + f.c;
+    bool loTurns = false;
     while (lo < T) {
         double hi = T;
         double fHi = 0;
@@ -267,16 +310,17 @@ std::optional<EndBracket> EndBracketOf(const Wave& f, double T)
         if (!atTurn)
             fHi = f.At(hi);
         if (fLo > 0 && fHi <= 0)
-            return EndBracket{lo, hi, fLo, fHi};
+            return EndBracket{lo, hi, fLo, fHi, loTurns, atTurn};
         lo = hi;
         fLo = fHi;
+        loTurns = atTurn;
     }
     return std::nullopt;
 }
 
 double EndIn(const Wave& f, const std::optional<EndBracket>& b)
 {
-    return b ? RootBetween(f, b->lo, b->hi, b->fLo, b->fHi) : kInfinity;
+    return b ? RootBetween(f, *b) : kInfinity;
 }
 
 // The first τ in (0, T] where f, positive before, reaches 0; infinity if it lasts to T.
