@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -123,23 +124,49 @@ Mat Propagated(const Mat& e, const Mat& sens)
     return r;
 }
 
+// cos ωτ and sin ωτ: the one sine and cosine an interval's end costs, shared by its event search
+// and its map.
+struct Phase {
+    double cosine, sine;
+};
+
+Phase PhaseAt(double omega, double tau)
+{
+    return {std::cos(omega * tau), std::sin(omega * tau)};
+}
+
+// The phase at one τ, computed when first asked for.
+class LazyPhase {
+public:
+    LazyPhase(double omega, double tau) : omega_(omega), tau_(tau) {}
+    const Phase& Get()
+    {
+        if (!phase_)
+            phase_ = PhaseAt(omega_, tau_);
+        return *phase_;
+    }
+
+private:
+    double omega_;
+    double tau_;
+    std::optional<Phase> phase_;
+};
+
 // z(τ) = E z(0) for τ spent in one state, from the closed-form solutions: in P and N, V swings about
 // s − vp at angular frequency 1 while Im ramps at vp/k; with the rectifier off I = Im and V swings
-// about s at w.
-Mat Transition(Rectifier r, const Tank& t, double tau)
+// about s at w. phase is at ωτ, ω the state's own frequency.
+Mat Transition(Rectifier r, const Tank& t, double tau, const Phase& phase)
 {
     Mat e = Identity();
+    const double c = phase.cosine;
+    const double s = phase.sine;
     if (r == Rectifier::O) {
-        const double c = std::cos(t.w * tau);
-        const double s = std::sin(t.w * tau);
         e[kI] = {c, -t.w * s, 0, 0, 0, t.w * s};
         e[kV] = {s / t.w, c, 0, 0, 0, 1 - c};
         e[kIm] = {c - 1, -t.w * s, 1, 0, 0, t.w * s};
         return e;
     }
     const double sigma = Sign(r);
-    const double c = std::cos(tau);
-    const double s = std::sin(tau);
     const double v = 1 - c;
     e[kI] = {c, -s, 0, 0, -sigma * s, s};
     e[kV] = {s, c, 0, 0, -sigma * v, v};
@@ -167,15 +194,10 @@ Vec Rate(Rectifier r, const Tank& t, const Vec& z)
 struct Wave {
     double a, b, c, d, omega;
 
-    double At(double tau) const { return a * std::cos(omega * tau) + b * std::sin(omega * tau) + c + d * tau; }
-    // The value, the slope and the curvature, from one sine and cosine.
-    std::array<double, 3> WithSlope(double tau) const
-    {
-        const double cosine = std::cos(omega * tau);
-        const double sine = std::sin(omega * tau);
-        const double swing = a * cosine + b * sine;
-        return {swing + c + d * tau, omega * (b * cosine - a * sine) + d, -omega * omega * swing};
-    }
+    double At(double tau, const Phase& p) const { return a * p.cosine + b * p.sine + c + d * tau; }
+    double Slope(const Phase& p) const { return omega * (b * p.cosine - a * p.sine) + d; }
+    // −ω² times the swing.
+    double Curvature(const Phase& p) const { return -omega * omega * (a * p.cosine + b * p.sine); }
 };
 
 // P ends where I − Im falls to 0, N where it rises to 0: σ(I − Im) about to vanish.
@@ -217,13 +239,12 @@ double SwingRoot(const Wave& f, double x)
     return (phi + fall + turn * n) / f.omega;
 }
 
-// Between lo and hi f is monotone, positive at lo and not at hi: Halley's steps kept inside the
-// bracket, from the swing's own root. The one root finder of our own, beside RootInBracket: this is
-// the event search every interval of every half period makes, and TOMS 748 there makes the default
-// exact curve 60 % slower (rezonix-bench, BM_SweepExact/Defaults 4.9 ms against 8.0 ms), with its
-// value, slope and curvature from one sine and cosine where TOMS 748 reads the value alone. The
-// curvature matters near a tangency, where the root sits close to the bracket's flat end and
-// Newton's steps overshoot it.
+// An event's τ, with its phase where the search already had it.
+struct Root {
+    double tau;
+    std::optional<Phase> phase;
+};
+
 // From a turn at `at`, where f is `value` and its slope zero, the parabola's root towards the other
 // end: the curvature there is −ω² times the swing, known without a sine.
 double ParabolaRoot(const Wave& f, double at, double value, double towards)
@@ -233,7 +254,14 @@ double ParabolaRoot(const Wave& f, double at, double value, double towards)
     return towards > at ? at + h : at - h;
 }
 
-double RootBetween(const Wave& f, const EndBracket& b)
+// Between lo and hi f is monotone, positive at lo and not at hi: Halley's steps kept inside the
+// bracket, from the swing's own root. The one root finder of our own, beside RootInBracket: this is
+// the event search every interval of every half period makes, and TOMS 748 there makes the default
+// exact curve 60 % slower (rezonix-bench, BM_SweepExact/Defaults 4.9 ms against 8.0 ms), with its
+// value, slope and curvature from one sine and cosine where TOMS 748 reads the value alone. The
+// curvature matters near a tangency, where the root sits close to the bracket's flat end and
+// Newton's steps overshoot it.
+Root RootBetween(const Wave& f, const EndBracket& b)
 {
     double lo = b.lo;
     double hi = b.hi;
@@ -251,25 +279,28 @@ double RootBetween(const Wave& f, const EndBracket& b)
     if (guess > lo && guess < hi)
         x = guess;
     for (int i = 0; i < kMaxPolishSteps; ++i) {
-        const auto [fx, slope, curvature] = f.WithSlope(x);
+        const Phase phase = PhaseAt(f.omega, x);
+        const double fx = f.At(x, phase);
+        const double slope = f.Slope(phase);
+        const double curvature = f.Curvature(phase);
         // Within the rounding of its own terms f is as good as zero.
         if (std::fabs(fx) <= 4 * kEpsilon * (std::fabs(f.a) + std::fabs(f.b) + std::fabs(f.c) + std::fabs(f.d * x)))
-            return x;
+            return {x, phase};
         (fx > 0 ? lo : hi) = x;
         double next = x - 2 * fx * slope / (2 * slope * slope - fx * curvature);
         if (!(next > lo && next < hi))
             next = lo + (hi - lo) / 2;
         if (next == x || next == lo || next == hi || std::fabs(next - x) <= 2 * kEpsilon * std::fabs(x))
-            return next;
+            return {next, std::nullopt};
         x = next;
     }
-    return x;
+    return {x, std::nullopt};
 }
 
 // The first piece of (0, T] where f, positive before, reaches 0; none if it lasts to T. f is monotone
 // between the zeros of its slope, which are closed-form, so each piece between them is bracketed on
-// its own and no root is passed over however often the tank rings.
-std::optional<EndBracket> EndBracketOf(const Wave& f, double T)
+// its own and no root is passed over however often the tank rings. atT is the phase at T.
+std::optional<EndBracket> EndBracketOf(const Wave& f, double T, LazyPhase& atT)
 {
     // The swing's amplitude: both terms are of the orbit's own size, far from overflow.
     const double r = std::sqrt(f.a * f.a + f.b * f.b);
@@ -308,7 +339,7 @@ std::optional<EndBracket> EndBracketOf(const Wave& f, double T)
             }
         }
         if (!atTurn)
-            fHi = f.At(hi);
+            fHi = f.At(hi, atT.Get());
         if (fLo > 0 && fHi <= 0)
             return EndBracket{lo, hi, fLo, fHi, loTurns, atTurn};
         lo = hi;
@@ -318,37 +349,37 @@ std::optional<EndBracket> EndBracketOf(const Wave& f, double T)
     return std::nullopt;
 }
 
-double EndIn(const Wave& f, const std::optional<EndBracket>& b)
+Root EndIn(const Wave& f, const std::optional<EndBracket>& b)
 {
-    return b ? RootBetween(f, *b) : kInfinity;
+    return b ? RootBetween(f, *b) : Root{kInfinity, std::nullopt};
 }
 
 // The first τ in (0, T] where f, positive before, reaches 0; infinity if it lasts to T.
-double FirstEnd(const Wave& f, double T)
+Root FirstEnd(const Wave& f, double T, LazyPhase& atT)
 {
-    return EndIn(f, EndBracketOf(f, T));
+    return EndIn(f, EndBracketOf(f, T, atT));
 }
 
 // With the rectifier off, where it turns on (P or N) first, and when: only the earlier of the two
 // ends is polished, unless the other's bracket starts before it.
-std::pair<double, Rectifier> OffEnd(const Vec& z, const Tank& t, double T)
+std::pair<Root, Rectifier> OffEnd(const Vec& z, const Tank& t, double T, LazyPhase& atT)
 {
     const Wave upWave = OffLeft(Rectifier::P, z, t);
     const Wave downWave = OffLeft(Rectifier::N, z, t);
-    const std::optional<EndBracket> upBracket = EndBracketOf(upWave, T);
-    const std::optional<EndBracket> downBracket = EndBracketOf(downWave, T);
-    double up = kInfinity;
-    double down = kInfinity;
+    const std::optional<EndBracket> upBracket = EndBracketOf(upWave, T, atT);
+    const std::optional<EndBracket> downBracket = EndBracketOf(downWave, T, atT);
+    Root up{kInfinity, std::nullopt};
+    Root down{kInfinity, std::nullopt};
     if (upBracket && (!downBracket || upBracket->lo <= downBracket->lo)) {
         up = EndIn(upWave, upBracket);
-        if (downBracket && downBracket->lo < up)
+        if (downBracket && downBracket->lo < up.tau)
             down = EndIn(downWave, downBracket);
     } else if (downBracket) {
         down = EndIn(downWave, downBracket);
-        if (upBracket && upBracket->lo <= down)
+        if (upBracket && upBracket->lo <= down.tau)
             up = EndIn(upWave, upBracket);
     }
-    return {std::min(up, down), up <= down ? Rectifier::P : Rectifier::N};
+    return up.tau <= down.tau ? std::pair{up, Rectifier::P} : std::pair{down, Rectifier::N};
 }
 
 // Where I = Im the state is decided by what the rectifier off would put across Lm.
@@ -418,18 +449,21 @@ std::optional<Rectifier> FollowHalfPeriod(const Tank& t, Vec& z, Mat* sens, std:
         if (work && ++work->used.intervals > kExactIntervalBudget)
             return std::nullopt;
         const double left = t.halfPeriod - tau;
-        double end = kInfinity;
+        const double omega = state == Rectifier::O ? t.w : 1.0;
+        LazyPhase atLeft(omega, left);
+        Root end{kInfinity, std::nullopt};
         Rectifier next = state;
         if (state == Rectifier::O) {
-            std::tie(end, next) = OffEnd(z, t, left);
+            std::tie(end, next) = OffEnd(z, t, left, atLeft);
         } else {
-            end = FirstEnd(ConductionLeft(state, z, t), left);
+            end = FirstEnd(ConductionLeft(state, z, t), left, atLeft);
         }
-        const bool last = !(end < left);
-        const double length = last ? left : end;
+        const bool last = !(end.tau < left);
+        const double length = last ? left : end.tau;
         if (log)
             log->push_back({state, length, z});
-        const Mat e = Transition(state, t, length);
+        const Phase phase = last ? atLeft.Get() : end.phase ? *end.phase : PhaseAt(omega, length);
+        const Mat e = Transition(state, t, length, phase);
         z = Times(e, z);
         if (sens)
             *sens = Propagated(e, *sens);
