@@ -867,21 +867,28 @@ struct NoOrbitOnTheWay : std::exception {};
 // its last printed digits would follow the arithmetic's rounding. At a corner, where two sequences
 // of states meet, the slope jumps across zero and its root is the corner. Where the slopes make no
 // bracket, or a probe finds no orbit, Brent's search on the gain itself.
-GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, const Orbit& known, ExactWork* total)
+GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, const std::array<Orbit, 3>& samples,
+                       ExactWork* total)
 {
+    const Orbit& known = samples[1];
     struct Probe {
         double g;
         std::optional<Orbit> orbit;
         std::optional<double> slope;
     };
+    // The samples' own orbits first: across a sharp peak the orbit on one side may not be reached
+    // from the other's.
     std::vector<Probe> probes;
+    const double sampleG[] = {lo, mid, hi};
+    for (int i = 0; i < 3; ++i)
+        probes.push_back({sampleG[i], samples[i], std::nullopt});
     // Each probe from the nearest orbit known, the sample's included; where that is too far (a sharp
     // peak at light load), by continuation from it: a probe without an orbit would end the search.
     const auto probe = [&](double g) -> Probe {
         double gNear = mid;
         const Orbit* near = &known;
         for (const Probe& p : probes) {
-            if (p.g == g)
+            if (p.g == g && (p.slope || !p.orbit))
                 return p;
             if (p.orbit && std::fabs(p.g - g) < std::fabs(gNear - g)) {
                 gNear = p.g;
@@ -898,8 +905,10 @@ GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, con
         warm.AddTo(total);
         if (!p.orbit) {
             Work work;
-            if (const std::optional<Orbit> reached = Continue(gNear, *near, g, k, Q, work))
-                p.orbit = SolveOrbit(t, *reached, work, nullptr, &p.slope);
+            p.orbit = SolveOrbit(t, FirstHarmonicGuess(g, k, Q), work, nullptr, &p.slope);
+            if (!p.orbit)
+                if (const std::optional<Orbit> reached = Continue(gNear, *near, g, k, Q, work))
+                    p.orbit = SolveOrbit(t, *reached, work, nullptr, &p.slope);
             work.AddTo(total);
         }
         probes.push_back(std::move(p));
@@ -1080,7 +1089,8 @@ ExactCurve SweepExact(double k, double Q, ExactWork* total)
         return curve;
     }
     curve.peakOutcome = PeakOutcome::Polished;
-    curve.peak = PolishedPeak(curve.samples[h - 1].g, curve.samples[h].g, curve.samples[h + 1].g, k, Q, *orbits[h], total);
+    curve.peak = PolishedPeak(curve.samples[h - 1].g, curve.samples[h].g, curve.samples[h + 1].g, k, Q,
+                              {*orbits[h - 1], *orbits[h], *orbits[h + 1]}, total);
     return curve;
 }
 
