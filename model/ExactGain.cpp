@@ -705,12 +705,14 @@ Orbit FirstHarmonicGuess(double g, double k, double Q)
     return {current.imag(), (current / Complex(0, g)).imag(), (vp / magnetising).imag(), std::abs(vp) * kPi / 4};
 }
 
+// Continuation's first step, in log g.
+constexpr double kFirstContinuationStep = 0.02;
+
 // From an orbit found at g0 to g, in steps that grow while they succeed and shrink when they fail.
 std::optional<Orbit> Continue(double g0, Orbit p, double g, double k, double Q, Work& work)
 {
-    constexpr double kFirstStep = 0.02;
     constexpr double kSmallestStep = 1e-7;
-    double step = kFirstStep;
+    double step = kFirstContinuationStep;
     double at = std::log(g0);
     const double target = std::log(g);
     Orbit before = p;
@@ -724,11 +726,17 @@ std::optional<Orbit> Continue(double g0, Orbit p, double g, double k, double Q, 
         if (atBefore != at)
             for (int i = 0; i < kUnknowns; ++i)
                 guess[i] += (p[i] - before[i]) * (next - at) / (at - atBefore);
-        std::optional<Orbit> found = SolveOrbit(MakeTank(std::exp(next), k, Q), guess, work);
+        // The last step lands on g itself, not on exp(log g).
+        const Tank tank = MakeTank(next == target ? g : std::exp(next), k, Q);
+        std::optional<Orbit> found = SolveOrbit(tank, guess, work);
         if (!found && atBefore != at)
-            found = SolveOrbit(MakeTank(std::exp(next), k, Q), p, work);
+            found = SolveOrbit(tank, p, work);
         if (!found) {
-            step /= 2;
+            // While the step still reaches the target, the next try would be this one again, and
+            // would fail the same way.
+            do
+                step /= 2;
+            while (step >= std::fabs(target - at) && step >= kSmallestStep);
             if (step < kSmallestStep)
                 return std::nullopt;
             continue;
@@ -853,8 +861,10 @@ Orbit OrbitOf(const ExactPoint& point)
 // The orbit at g, from the orbit nearest to it that is already known.
 std::optional<Orbit> OrbitNear(double g, double k, double Q, double gKnown, const Orbit& known, Work& work)
 {
-    if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known, work))
-        return p;
+    // Within continuation's first step, that step is this very solve.
+    if (std::fabs(std::log(g) - std::log(gKnown)) > kFirstContinuationStep)
+        if (std::optional<Orbit> p = SolveOrbit(MakeTank(g, k, Q), known, work))
+            return p;
     return Continue(gKnown, known, g, k, Q, work);
 }
 
