@@ -297,6 +297,25 @@ TEST(ExactGain, PeakAndCrossingsAgreeWithADenseScan)
     }
 }
 
+// At light load the peak at fr2 is sharp: at k 0.2, Q 0.001 the gain climbs from 3,000 to 4,342
+// within 1e-5 of g, and the orbits there are not reached by continuation from the grid's samples.
+// The polished peak is still the highest steady state that a dense scan, each point solved on its
+// own, finds around it.
+TEST(ExactGain, SharpLightLoadPeakIsTheHighestOfADenseScan)
+{
+    for (const auto& [k, Q] : {std::pair{0.2, 0.001}, {0.5, 0.001}, {1.0, 0.001}, {0.5, 0.01}}) {
+        const ExactCurve curve = SweepExact(k, Q);
+        ASSERT_EQ(curve.peakOutcome, PeakOutcome::Polished) << "k=" << k << " Q=" << Q;
+        const GainPoint peak = *curve.peak;
+        double best = 0;
+        for (double g = peak.g - 2e-5; g <= peak.g + 2e-5; g += 2.5e-7)
+            if (const std::optional<ExactPoint> p = ExactGainAt(g, k, Q))
+                best = std::max(best, p->gain);
+        EXPECT_GE(peak.gain, best * (1 - 1e-12)) << "k=" << k << " Q=" << Q;
+        EXPECT_NEAR(ExactGainAt(peak.g, k, Q)->gain, peak.gain, 1e-9 * peak.gain) << "k=" << k << " Q=" << Q;
+    }
+}
+
 TEST(ExactGain, RefusesWhatHasNoSteadyState)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
