@@ -892,8 +892,9 @@ GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, con
     const double sampleG[] = {lo, mid, hi};
     for (int i = 0; i < 3; ++i)
         probes.push_back({sampleG[i], samples[i], std::nullopt});
-    // Each probe from the nearest orbit known, the sample's included; where that is too far (a sharp
-    // peak at light load), by continuation from it: a probe without an orbit would end the search.
+    // Each probe from the nearest orbit known; where that is too far (a sharp peak at light load),
+    // from the first-harmonic answer, then by continuation: a probe without an orbit would end the
+    // search.
     const auto probe = [&](double g) -> Probe {
         double gNear = mid;
         const Orbit* near = &known;
