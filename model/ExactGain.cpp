@@ -221,17 +221,17 @@ Wave OffLeft(Rectifier toward, const Vec& z, const Tank& t)
 struct EndBracket {
     double lo, hi, fLo, fHi;
     bool loTurns, hiTurns;
+    double r, phi;  // the swing a cos ωτ + b sin ωτ as r cos(ωτ − φ)
 };
 
 // Where the swing alone, r cos(ωτ − φ), falls to −(c + dτ) with the ramp frozen at x, on the falling
-// half turn that holds x; x itself where that level is out of the swing's reach.
-double SwingRoot(const Wave& f, double x)
+// half turn that holds x; none where that level is out of the swing's reach. Exact for the
+// rectifier off, where there is no ramp.
+std::optional<double> SwingRoot(const Wave& f, double r, double phi, double x)
 {
-    const double r = std::hypot(f.a, f.b);
     const double level = -(f.c + f.d * x) / r;
     if (!(std::fabs(level) < 1))
-        return x;
-    const double phi = std::atan2(f.b, f.a);
+        return std::nullopt;
     const double turn = 2 * kPi;
     const double fall = std::acos(level);
     // The falling half turn is θ in [2πn, 2πn + π]; n from θ at x.
@@ -246,16 +246,20 @@ struct Root {
 };
 
 // From a turn at `at`, where f is `value` and its slope zero, the parabola's root towards the other
-// end: the curvature there is −ω² times the swing, known without a sine.
-double ParabolaRoot(const Wave& f, double at, double value, double towards)
+// end: the curvature there is −ω² times the swing, known without a sine. None beyond a radian of
+// phase from the turn, where the parabola no longer follows the swing.
+std::optional<double> ParabolaRoot(const Wave& f, double at, double value, double towards)
 {
     const double curvature = -f.omega * f.omega * (value - f.c - f.d * at);
     const double h = std::sqrt(-2 * value / curvature);
+    if (!(f.omega * h < 1))
+        return std::nullopt;
     return towards > at ? at + h : at - h;
 }
 
 // Between lo and hi f is monotone, positive at lo and not at hi: Halley's steps kept inside the
-// bracket, from the swing's own root. The one root finder of our own, beside RootInBracket: this is
+// bracket. They start from a turn's parabola where the root is near the turn (a tangency), else
+// from the swing's own root with the ramp frozen, else from the secant. The one root finder of our own, beside RootInBracket: this is
 // the event search every interval of every half period makes, and TOMS 748 there makes the default
 // exact curve 60 % slower (rezonix-bench, BM_SweepExact/Defaults 4.9 ms against 8.0 ms), with its
 // value, slope and curvature from one sine and cosine where TOMS 748 reads the value alone. The
@@ -268,16 +272,16 @@ Root RootBetween(const Wave& f, const EndBracket& b)
     double x = lo + (hi - lo) * (b.fLo / (b.fLo - b.fHi));
     if (!(x > lo && x < hi))
         x = lo + (hi - lo) / 2;
-    double guess = x;
-    if (f.d == 0) {
-        guess = SwingRoot(f, x);
-    } else if (b.loTurns || b.hiTurns) {
-        // Near a tangency the root sits close to the turn whose f is smaller beside its curvature.
-        const bool fromLo = b.loTurns && (!b.hiTurns || b.fLo < -b.fHi);
-        guess = fromLo ? ParabolaRoot(f, lo, b.fLo, hi) : ParabolaRoot(f, hi, b.fHi, lo);
-    }
-    if (guess > lo && guess < hi)
-        x = guess;
+    const auto inside = [&](const std::optional<double>& tau) { return tau && *tau > lo && *tau < hi; };
+    // The root is nearer the end where f is smaller.
+    const bool nearLo = b.fLo < -b.fHi;
+    std::optional<double> guess;
+    if (f.d != 0 && (nearLo ? b.loTurns : b.hiTurns))
+        guess = nearLo ? ParabolaRoot(f, lo, b.fLo, hi) : ParabolaRoot(f, hi, b.fHi, lo);
+    if (!inside(guess))
+        guess = SwingRoot(f, b.r, b.phi, x);
+    if (inside(guess))
+        x = *guess;
     for (int i = 0; i < kMaxPolishSteps; ++i) {
         const Phase phase = PhaseAt(f.omega, x);
         const double fx = f.At(x, phase);
@@ -341,7 +345,7 @@ std::optional<EndBracket> EndBracketOf(const Wave& f, double T, LazyPhase& atT)
         if (!atTurn)
             fHi = f.At(hi, atT.Get());
         if (fLo > 0 && fHi <= 0)
-            return EndBracket{lo, hi, fLo, fHi, loTurns, atTurn};
+            return EndBracket{lo, hi, fLo, fHi, loTurns, atTurn, r, phi};
         lo = hi;
         fLo = fHi;
         loTurns = atTurn;

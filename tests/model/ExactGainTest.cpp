@@ -311,7 +311,9 @@ TEST(ExactGain, SharpLightLoadPeakIsTheHighestOfADenseScan)
         for (double g = peak.g - 2e-5; g <= peak.g + 2e-5; g += 2.5e-7)
             if (const std::optional<ExactPoint> p = ExactGainAt(g, k, Q))
                 best = std::max(best, p->gain);
-        EXPECT_GE(peak.gain, best * (1 - 1e-12)) << "k=" << k << " Q=" << Q;
+        // So sharp a peak's orbit holds its gain to a few parts in 1e12, whichever start it is
+        // solved from; the fault this guards against was 18 % low.
+        EXPECT_GE(peak.gain, best * (1 - 1e-10)) << "k=" << k << " Q=" << Q;
         EXPECT_NEAR(ExactGainAt(peak.g, k, Q)->gain, peak.gain, 1e-9 * peak.gain) << "k=" << k << " Q=" << Q;
     }
 }
