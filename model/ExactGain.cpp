@@ -896,6 +896,13 @@ GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, con
     const double sampleG[] = {lo, mid, hi};
     for (int i = 0; i < 3; ++i)
         probes.push_back({sampleG[i], samples[i], std::nullopt});
+    // The whole polish within one solve's budget: where no probe reaches an orbit, the search ends.
+    long evaluationsLeft = kExactEvaluationBudget;
+    const auto budget = [&](long limit) { return Work{{}, std::min(limit, evaluationsLeft)}; };
+    const auto spend = [&](const Work& work) {
+        evaluationsLeft -= work.used.evaluations;
+        work.AddTo(total);
+    };
     // Each probe from the nearest orbit known; where that is too far (a sharp peak at light load),
     // from the first-harmonic answer, then by continuation: a probe without an orbit would end the
     // search.
@@ -915,16 +922,16 @@ GainPoint PolishedPeak(double lo, double mid, double hi, double k, double Q, con
         // A warm start converges in a few steps or not at all: Newton's wanderings from too far are
         // cut short.
         constexpr long kWarmStartEvaluations = 16;
-        Work warm{{}, kWarmStartEvaluations};
+        Work warm = budget(kWarmStartEvaluations);
         p.orbit = SolveOrbit(t, *near, warm, nullptr, &p.slope);
-        warm.AddTo(total);
+        spend(warm);
         if (!p.orbit) {
-            Work work;
+            Work work = budget(kExactEvaluationBudget);
             p.orbit = SolveOrbit(t, FirstHarmonicGuess(g, k, Q), work, nullptr, &p.slope);
             if (!p.orbit)
                 if (const std::optional<Orbit> reached = Continue(gNear, *near, g, k, Q, work))
                     p.orbit = SolveOrbit(t, *reached, work, nullptr, &p.slope);
-            work.AddTo(total);
+            spend(work);
         }
         probes.push_back(std::move(p));
         return probes.back();

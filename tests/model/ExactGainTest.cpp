@@ -314,7 +314,11 @@ TEST(ExactGain, SharpLightLoadPeakIsTheHighestOfADenseScan)
         // So sharp a peak's orbit holds its gain to a few parts in 1e12, whichever start it is
         // solved from; the fault this guards against was 18 % low.
         EXPECT_GE(peak.gain, best * (1 - 1e-10)) << "k=" << k << " Q=" << Q;
-        EXPECT_NEAR(ExactGainAt(peak.g, k, Q)->gain, peak.gain, 1e-9 * peak.gain) << "k=" << k << " Q=" << Q;
+        const std::optional<ExactPoint> top = ExactGainAt(peak.g, k, Q);
+        ASSERT_TRUE(top) << "k=" << k << " Q=" << Q;
+        EXPECT_NEAR(top->gain, peak.gain, 1e-9 * peak.gain) << "k=" << k << " Q=" << Q;
+        // And the peak's orbit is one the independent integration agrees with.
+        EXPECT_LE(std::fabs(GainCorrection(*top, k, Q)), 1e-9 * peak.gain) << "k=" << k << " Q=" << Q;
     }
 }
 
