@@ -83,11 +83,15 @@ PlotAnswers AnswerPlot(const PlotRequest& request, unsigned needs)
         if (needs & kNeedsDesigns)
             a.design = DesignCurve(curve.ratioText, curve.qualityText, curve.k, curve.Q, a.sweep, request.gains);
         if (needs & kNeedsExactCurves) {
-            // The gains' exact answers only for the outputs that give them.
-            const std::vector<double> gains = needs & kNeedsDesigns ? request.gains : std::vector<double>{};
+            // The gains' exact answers only for the outputs that give them, beside the design's own
+            // FHA crossings.
+            std::vector<double> gains;
             std::vector<GainCrossings> fha;
-            for (const double G : gains)
-                fha.push_back(CrossingsOf(curve.k, curve.Q, G));
+            if (a.design)
+                for (const GainAnswer& answer : a.design->gains) {
+                    gains.push_back(answer.gain);
+                    fha.push_back(answer.crossings);
+                }
             a.exact = ExactDesignOf(curve.k, curve.Q, gains, fha);
         }
         if (needs & kNeedsPoints)

@@ -25,11 +25,6 @@ TankComponents ComponentsOf(const Requirements& r, const TankCandidate& t)
     return {t.n, z0 / w, 1 / (w * z0), t.k * z0 / w};
 }
 
-TankCandidate CandidateOf(const Requirements& r, const TankComponents& tank)
-{
-    return {tank.n, tank.lm / tank.lr, LoadQuality(r, tank, r.pout)};
-}
-
 double LowestG(const Requirements& r)
 {
     return r.fminHz ? *r.fminHz / *r.frHz : 0;

@@ -26,7 +26,6 @@ bool CornerIsLight(int corner);
 
 // For requirements with fr.
 TankComponents ComponentsOf(const Requirements& r, const TankCandidate& t);
-TankCandidate CandidateOf(const Requirements& r, const TankComponents& tank);
 
 // The g a corner may run at: from fmin's (0 without one) to fmax's, never above the chart's top.
 double LowestG(const Requirements& r);
